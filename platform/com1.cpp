@@ -1,0 +1,116 @@
+// The stand-in UART behind COM1. It keeps what the program's register writes
+// would set on a PC (rate, modem lines, receive interrupt) and a receive FIFO
+// that the backend's receiver fills; the handler installed in vector 0x0C
+// empties it through com1LineStatus and com1ReadData, as on the real chip.
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "platform/event_clock.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace pc {
+namespace {
+
+std::unique_ptr<Com1Backend> backend;
+std::string lastError;
+std::string deviceNameText;
+
+// The handler never runs while the interrupt is being switched off.
+std::mutex interruptMutex;
+bool interruptEnabled = false;
+bool modemLines = false;
+long speed = 0;
+
+std::mutex fifoMutex;
+std::deque<unsigned char> fifo;
+
+}  // namespace
+
+void useCom1(std::unique_ptr<Com1Backend> b) {
+    if (backend) backend->close();
+    backend = std::move(b);
+    deviceNameText = backend ? backend->deviceName() : std::string();
+}
+
+Com1Backend* com1Backend() { return backend.get(); }
+
+bool com1Open(long baud) {
+    lastError.clear();
+    {
+        std::lock_guard<std::mutex> lk(fifoMutex);
+        fifo.clear();
+    }
+    if (!backend) {
+        lastError = "no serial port configured";
+        return false;
+    }
+    if (!backend->open(baud, lastError)) return false;
+    speed = baud;
+    modemLines = true;
+    return true;
+}
+
+void com1SetSpeed(long baud) {
+    speed = baud;
+    if (backend) backend->setSpeed(baud);
+}
+
+void com1Write(unsigned char byte) {
+    if (backend) backend->write(byte);
+}
+
+void com1Close() {
+    com1EnableInterrupt(false);
+    if (backend) backend->close();
+    modemLines = false;
+}
+
+void com1EnableInterrupt(bool on) {
+    bool pending;
+    {
+        std::lock_guard<std::mutex> lk(interruptMutex);
+        interruptEnabled = on;
+        std::lock_guard<std::mutex> fk(fifoMutex);
+        pending = on && !fifo.empty();
+    }
+    // Bytes that waited in the FIFO raise the interrupt as soon as it is on.
+    if (pending) com1Received(nullptr, 0);
+}
+
+void com1Received(const unsigned char* bytes, int count) {
+    {
+        std::lock_guard<std::mutex> fk(fifoMutex);
+        fifo.insert(fifo.end(), bytes, bytes + count);
+    }
+    {
+        std::lock_guard<std::mutex> lk(interruptMutex);
+        if (interruptEnabled) {
+            isr_t handler = getvect(VECTOR_IRQ4);
+            if (handler) handler();
+        }
+    }
+    eventClock().wake();
+}
+
+int com1LineStatus() {
+    std::lock_guard<std::mutex> fk(fifoMutex);
+    return fifo.empty() ? 0 : LSR_DATA_READY;
+}
+
+int com1ReadData() {
+    std::lock_guard<std::mutex> fk(fifoMutex);
+    if (fifo.empty()) return 0;
+    unsigned char b = fifo.front();
+    fifo.pop_front();
+    return b;
+}
+
+const char* com1Error() { return lastError.c_str(); }
+const char* com1DeviceName() { return deviceNameText.c_str(); }
+bool com1InterruptEnabled() { return interruptEnabled; }
+bool com1ModemLinesRaised() { return modemLines; }
+long com1Speed() { return speed; }
+
+}  // namespace pc

@@ -1,0 +1,126 @@
+// Setting up the machine: which backend serves each platform service, and
+// the hooks the backends use among themselves. The program never includes
+// this file; app/main.cpp, tools/ and tests/ do.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/event_clock.h"
+
+namespace pc {
+
+/* ---- COM1 backends (platform/com1.cpp dispatches to one) ---------------- */
+
+class Com1Backend {
+public:
+    virtual ~Com1Backend() = default;
+    // 8N1 at `baud`, DTR and RTS raised. On failure: false and the reason.
+    virtual bool open(long baud, std::string& error) = 0;
+    virtual void setSpeed(long baud) = 0;
+    virtual void write(unsigned char byte) = 0;  // returns at once
+    virtual void close() = 0;
+    virtual std::string deviceName() const = 0;
+};
+
+// Chooses the backend behind COM1; the previous one is closed and dropped.
+void useCom1(std::unique_ptr<Com1Backend> backend);
+Com1Backend* com1Backend();
+
+// Called by a backend's receiver (its thread, or an event of the virtual
+// clock) with bytes in arrival order: they go into the UART's receive FIFO
+// and, while the interrupt is enabled, the handler in vector 0x0C runs.
+void com1Received(const unsigned char* bytes, int count);
+
+// State of the stand-in UART, for tests: the interrupt enabled, the modem
+// lines (DTR/RTS/OUT2) raised, the rate last programmed.
+bool com1InterruptEnabled();
+bool com1ModemLinesRaised();
+long com1Speed();
+
+/* ---- settings (platform/settings.cpp) ----------------------------------- */
+
+void setLoginCode(int code);
+void setSimulatedModule(bool on);
+
+/* ---- waiting points (platform/console.cpp and signals) ------------------ */
+
+// Runs at every waiting point of the program, before it blocks: the screen
+// is brought up to date on the terminal and a pending termination signal
+// takes effect. Under the virtual machine it does nothing.
+void atWaitingPoint();
+
+}  // namespace pc
+
+namespace pc {
+
+/* ---- termination (platform/signals.cpp) --------------------------------- */
+
+// SIGTERM, SIGHUP, and SIGINT while vector 0x23 holds the system's handler,
+// ask the program to end; it ends at its next waiting point, after the
+// cleanups registered here, with the terminal and COM1 given back.
+void requestTermination(int signal);
+bool terminationRequested();
+void onTermination(void (*cleanup)());
+
+}  // namespace pc
+
+namespace pc {
+
+/* ---- the screen (platform/console_model.cpp) ---------------------------- */
+
+const int SCREEN_COLUMNS = 80;
+const int SCREEN_ROWS = 25;
+
+struct Cell {
+    unsigned char ch;    // code page 437
+    unsigned char attr;  // PC attribute: background * 16 + foreground, 128 blink
+};
+
+// The 80x25 grid the console writes into (columns and rows 1-based).
+Cell screenCell(int x, int y);
+// Row y as 80 code page 437 bytes.
+std::string screenRow(int y);
+// Every row's text, then every row's attributes as hex, for failure messages.
+std::string screenDump();
+int cursorX();
+int cursorY();
+int currentAttribute();
+
+/* ---- scripted keys (platform/keyboard.cpp, virtual backend) ------------- */
+
+// Keys due at virtual times, read in order by getch and seen by kbhit once
+// due. A getch with nothing left to read throws KeyScriptExhausted.
+struct KeyScriptExhausted {};
+void scriptKey(Micros at, int key);
+// Each character of text as a key, all due at `at`.
+void scriptText(Micros at, const char* text);
+// An extended key: 0 and then its scan code.
+void scriptExtendedKey(Micros at, int scanCode);
+bool keyScriptEmpty();
+
+/* ---- whole machines ----------------------------------------------------- */
+
+// Tests: virtual clock, the cell model alone, an empty key script, no COM1.
+void startVirtualMachine();
+
+// The program on this terminal: real clock, ncursesw, keyboard, signals.
+// Returns false, with a message on stderr, when the terminal cannot be used.
+bool startRealMachine();
+// Gives the terminal back; also done by every way out of the process.
+void stopRealMachine();
+
+}  // namespace pc
+
+namespace pc {
+
+/* ---- COM1 backends ------------------------------------------------------ */
+
+// How the 5-baud address frame is produced on a serial device: at the rate
+// itself where the driver takes 5 baud, or by switching break on and off.
+enum class Wakeup { Auto, Native, Break };
+
+// A serial device through termios2 (platform/com1_serial_device.cpp).
+std::unique_ptr<Com1Backend> makeSerialDevice(const std::string& path, Wakeup mode);
+
+}  // namespace pc

@@ -1,0 +1,80 @@
+// The machine the program runs on: the DOS and PC calls it uses, offered by
+// our own stand-in in namespace pc so that they never meet libc or curses.
+//
+// Every call has a real backend (monotonic clock, ncursesw terminal, a serial
+// device) and a virtual one (a clock that jumps to the next event, the cell
+// model alone, scripted keys, the simulated K-line); platform/machine.h
+// chooses them once at start.
+#pragma once
+
+namespace pc {
+
+/* ---- platform/pc_time.cpp ----------------------------------------------- */
+
+// The PC tick clock: 1,193,182 / 65,536 ticks a second (about 18.2),
+// counted from program start.
+long clock();
+void delay(unsigned ms);
+void sleep(unsigned s);
+
+// Waits, without using the CPU, until ready() holds or the tick clock reads
+// `tick`, whichever comes first. The receiver wakes it when bytes arrive.
+void waitUntilTick(long tick, bool (*ready)());
+
+/* ---- platform/console.cpp ----------------------------------------------- */
+
+extern int directvideo;
+void textattr(int attr);
+void clrscr();
+void gotoxy(int x, int y);
+void cputs(const char* text);
+void putch(int c);
+// Standard output as DOS shows it: at the cursor, "\n" starting a new line.
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/* ---- platform/keyboard.cpp ---------------------------------------------- */
+
+// PC key codes: characters as themselves, Enter 13, Escape 27, Backspace 8;
+// an extended key as 0 and then its scan code (Up 0x48, F3 0x3D, ...).
+int getch();
+int kbhit();
+
+/* ---- platform/vectors.cpp ----------------------------------------------- */
+
+typedef void (*isr_t)();
+const int VECTOR_IRQ4 = 0x0C;    // COM1 receive interrupt
+const int VECTOR_CTRL_C = 0x23;  // Ctrl-C / Ctrl-Break
+isr_t getvect(int vector);
+void setvect(int vector, isr_t handler);
+
+/* ---- platform/com1.cpp -------------------------------------------------- */
+
+// COM1 as the serial port driver sees the UART. Opening programs 8N1 at
+// `baud` with DTR and RTS raised; false when the device cannot be opened,
+// with the system's reason in com1Error().
+bool com1Open(long baud);
+// Changes the rate; what has been received stays queued.
+void com1SetSpeed(long baud);
+// Hands one byte to the transmitter and returns at once.
+void com1Write(unsigned char byte);
+// Gives the device back as it was found, modem lines dropped.
+void com1Close();
+// The receive interrupt (IER and the PIC mask together): while enabled, the
+// handler in VECTOR_IRQ4 runs whenever bytes have arrived.
+void com1EnableInterrupt(bool on);
+// For the handler: line status bit 0 is "data ready"; com1ReadData takes the
+// next received byte.
+const int LSR_DATA_READY = 0x01;
+int com1LineStatus();
+int com1ReadData();
+const char* com1Error();
+const char* com1DeviceName();
+
+/* ---- platform/settings.cpp ---------------------------------------------- */
+
+// The module's login code (--login), 10849 unless set otherwise.
+int loginCode();
+// True when COM1 is the built-in simulated module (--simulate).
+bool simulatedModule();
+
+}  // namespace pc

@@ -1,0 +1,29 @@
+// The interrupt vector table, for the two vectors the program sets. Vector
+// 0x23 starts with the system's Ctrl-C action, ending the program; the
+// signal thread calls whatever the vector holds when SIGINT arrives.
+#include <atomic>
+
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace pc {
+namespace {
+
+void systemCtrlC() { requestTermination(2); }
+void spuriousInterrupt() {}
+
+std::atomic<isr_t> table[256];
+
+struct DefaultVectors {
+    DefaultVectors() {
+        for (auto& v : table) v.store(spuriousInterrupt);
+        table[VECTOR_CTRL_C].store(systemCtrlC);
+    }
+} defaults;
+
+}  // namespace
+
+isr_t getvect(int vector) { return table[vector & 0xFF].load(); }
+void setvect(int vector, isr_t handler) { table[vector & 0xFF].store(handler); }
+
+}  // namespace pc

@@ -1,0 +1,123 @@
+// The simulated K-line cable and comfort module: one event-driven model of
+// what the program relies on from the far side of COM1. It runs under any
+// LineHost: the virtual clock in tests, the real clock for --simulate, a
+// pseudo-terminal in vantaro-sim.
+//
+// It is also the protocol checker: every deviation from what a module
+// expects is recorded with its time and byte position, and tests assert the
+// list is empty on the good paths. Faults can be injected on request.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/line_host.h"
+
+namespace sim {
+
+enum class Family { F1C0, F1J0 };
+
+// Delays of the module, from the end of the byte it reacts to until the
+// start of the byte it sends (all microseconds).
+struct Latencies {
+    Micros syncAfterAddress = 60000;   // W1: end of the 5-baud address -> 0x55
+    Micros keyByte = 5000;             // W2/W3: 0x55 -> key byte 1 -> key byte 2
+    Micros complement = 1000;          // a received byte -> its complement
+    Micros nextByte = 1000;            // the program's complement -> next byte
+    Micros blockStart = 25000;         // the program's end byte -> module's block
+};
+
+// Faults on request; -1 means off. Byte positions count the module's own
+// bytes (echoes excluded) from 0 since the simulator started; block indexes
+// count the module's blocks from 0, over all connections.
+struct Faults {
+    long silentFromByte = -1;   // sends nothing from this byte on (the cable still echoes)
+    long corruptByte = -1;      // this byte goes out with its bits inverted
+    long wrongTitleBlock = -1;  // this block carries wrongTitle instead of its own
+    int wrongTitle = 0x0A;
+    long badEndBlock = -1;      // this block ends with 0x04 instead of 0x03
+    long oversizeBlock = -1;    // this block claims 50 bytes and sends 47 data bytes
+    bool noWakeup = false;      // the module never answers the address
+};
+
+struct Config {
+    Family family = Family::F1C0;
+    int loginCode = 10849;
+    // Door modules present: 1 front left, 2 front right, 4 rear left, 8 rear right.
+    unsigned doors = 0x0F;
+    // Both rear doors absent because the seventh extended block repeats
+    // the part number (the way some modules report a two-door car).
+    bool rearDoorsByPartNumber = false;
+    Micros silenceTimeout = 1000000;  // the module drops the link after this
+    Latencies latency;
+    Faults faults;
+    bool cableEcho = true;
+    std::string eepromFile;  // raw 65,536-byte image; "" keeps it in memory
+    std::string traceFile;   // every byte with time, direction, speed; "" for none
+};
+
+struct Deviation {
+    Micros t;
+    long bytePosition;  // position of the byte on the line since start
+    std::string what;
+};
+
+struct EepromWrite {
+    Micros t;
+    std::uint16_t address;
+    std::uint8_t value;
+};
+
+// A block the module received from the program, as it came.
+struct ReceivedBlock {
+    Micros start;  // when its length byte completed
+    std::vector<std::uint8_t> bytes;  // length, counter, title, data, end byte
+};
+
+using Eeprom = std::array<std::uint8_t, 65536>;
+
+// The documented default image of a module of `family` (docs/simulator.md).
+Eeprom defaultEeprom(Family family);
+// The sixteen identification texts the module sends (block 4 is raw coding).
+std::vector<std::vector<std::uint8_t>> identificationBlocks(const Config& config);
+
+class Module final : public LinePeer {
+public:
+    Module(const Config& config, LineHost& host);
+    ~Module() override;
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    void fromProgram(std::uint8_t byte, long baud) override;
+
+    // What the checker saw.
+    const std::vector<Deviation>& deviations() const;
+    const std::vector<ReceivedBlock>& blocks() const;
+    const std::vector<EepromWrite>& writes() const;
+    long readRequests() const;
+    int wakeups() const;
+    bool linkUp() const;
+    bool loggedIn() const;
+
+    std::uint8_t eeprom(std::uint16_t address) const;
+    void setEeprom(std::uint16_t address, std::uint8_t value);
+    const Eeprom& image() const;
+
+private:
+    struct State;
+    State* s_;
+};
+
+// Options of the simulator shared by `vantaro --simulate` and vantaro-sim:
+// --family 1C0|1J0, --doors MASK, --rear-by-part-number, --login CODE,
+// --silence MS, --eeprom FILE, --trace FILE, --fault KIND=N ...
+// Returns false with a message for an option it does not know or a bad value;
+// `consumed` tells how many arguments it took.
+bool parseSimOption(int argc, char** argv, int index, Config& config, int& consumed,
+                    std::string& error);
+std::string simOptionsHelp();
+
+}  // namespace sim

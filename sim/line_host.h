@@ -1,0 +1,34 @@
+// What a simulated far end of the K-line needs from whoever runs it: a clock
+// with scheduled events, and a way to put a byte on the line towards COM1.
+// In process it is the event clock and the stand-in UART; in vantaro-sim it
+// is a real clock and a pseudo-terminal master.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace sim {
+
+using Micros = std::int64_t;
+
+class LineHost {
+public:
+    virtual ~LineHost() = default;
+    virtual Micros now() = 0;
+    virtual void at(Micros t, std::function<void()> fn) = 0;
+    // A byte has completed on the wire towards COM1's receiver, now.
+    virtual void toProgram(std::uint8_t byte) = 0;
+};
+
+// The far end: cable and module together.
+class LinePeer {
+public:
+    virtual ~LinePeer() = default;
+    // A byte sent by COM1 has completed on the wire, now, at `baud`.
+    virtual void fromProgram(std::uint8_t byte, long baud) = 0;
+};
+
+// Wire time of one 8N1 byte (10 bits) at `baud`.
+inline Micros byteTime(long baud) { return (10 * 1000000LL + baud / 2) / baud; }
+
+}  // namespace sim
