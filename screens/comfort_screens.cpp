@@ -1,0 +1,5 @@
+// STUB: placeholder so the tree links; replaced by the real implementation.
+#include "include/vantaro.h"
+void viewComfortHeader() {}
+void dumpEcuData(tEcuData) {}
+void viewComfortOptions(int) {}
