@@ -76,14 +76,15 @@ public:
     }
     void waitUntil(Micros t, const std::function<bool()>& ready) override {
         std::unique_lock<std::mutex> lk(waitMutex_);
-        for (;;) {
-            if (ready && ready()) return;
-            if (now() >= t) return;
+        const std::uint64_t wakesBefore = wakes_;
+        while (!(ready && ready()) && now() < t && wakes_ == wakesBefore)
             waitCv_.wait_until(lk, start_ + std::chrono::microseconds(t));
-        }
     }
     void wake() override {
-        { std::lock_guard<std::mutex> lk(waitMutex_); }
+        {
+            std::lock_guard<std::mutex> lk(waitMutex_);
+            ++wakes_;
+        }
         waitCv_.notify_all();
     }
 
@@ -111,6 +112,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::mutex waitMutex_;
     std::condition_variable waitCv_;
+    std::uint64_t wakes_ = 0;
     std::mutex eventsMutex_;
     std::condition_variable eventsCv_;
     EventQueue queue_;

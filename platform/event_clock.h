@@ -21,8 +21,9 @@ public:
     // virtual clock inside the program's next wait that reaches t. Events at
     // the same time run in the order they were scheduled.
     virtual void at(Micros t, std::function<void()> fn) = 0;
-    // Blocks the program until ready() holds or the clock reaches t.
-    // ready may be empty: then it waits for t.
+    // Blocks the program until ready() holds, the clock reaches t, or wake()
+    // is called (the real clock may return early then: callers test again).
+    // ready may be empty.
     virtual void waitUntil(Micros t, const std::function<bool()>& ready) = 0;
     // Wakes a waiter so that it tests ready() again (a byte or key arrived).
     virtual void wake() = 0;

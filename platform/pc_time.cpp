@@ -8,9 +8,12 @@ namespace pc {
 long clock() { return ticksAt(eventClock().now()); }
 
 void delay(unsigned ms) {
-    atWaitingPoint();
     EventClock& c = eventClock();
-    c.waitUntil(c.now() + static_cast<Micros>(ms) * 1000, {});
+    const Micros deadline = c.now() + static_cast<Micros>(ms) * 1000;
+    do {
+        atWaitingPoint();
+        c.waitUntil(deadline, {});
+    } while (c.now() < deadline);
 }
 
 void sleep(unsigned s) { delay(s * 1000u); }
