@@ -58,6 +58,7 @@ void com1SetSpeed(long baud) {
 }
 
 void com1Write(unsigned char byte) {
+    traceSent(byte, speed);
     if (backend) backend->write(byte);
 }
 
@@ -80,6 +81,7 @@ void com1EnableInterrupt(bool on) {
 }
 
 void com1Received(const unsigned char* bytes, int count) {
+    if (count > 0) traceReceived(bytes, count, speed);
     {
         std::lock_guard<std::mutex> fk(fifoMutex);
         fifo.insert(fifo.end(), bytes, bytes + count);

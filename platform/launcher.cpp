@@ -112,6 +112,13 @@ bool startMachine(const LaunchOptions& options) {
     setLoginCode(options.login);
     setSimulatedModule(options.simulate);
     useRealClock();
+    if (!options.traceFile.empty()) {
+        std::string error;
+        if (!openLineTrace(options.traceFile, error)) {
+            std::fprintf(stderr, "vantaro: cannot write the trace: %s\n", error.c_str());
+            return false;
+        }
+    }
     if (options.simulate)
         useCom1(std::make_unique<SimulatedLine>(options.simConfig));
     else

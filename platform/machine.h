@@ -124,3 +124,18 @@ enum class Wakeup { Auto, Native, Break };
 std::unique_ptr<Com1Backend> makeSerialDevice(const std::string& path, Wakeup mode);
 
 }  // namespace pc
+
+namespace pc {
+
+/* ---- traffic trace (platform/line_trace.cpp) ---------------------------- */
+
+// Starts writing every byte on COM1 to `path` (docs/trace.md); false with
+// the reason when the file cannot be created.
+bool openLineTrace(const std::string& path, std::string& error);
+void closeLineTrace();
+// Called by the UART stand-in.
+void traceSent(unsigned char byte, long baud);
+void traceReceived(const unsigned char* bytes, int count, long baud);
+void traceNote(const char* text);
+
+}  // namespace pc

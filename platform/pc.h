@@ -78,3 +78,15 @@ int loginCode();
 bool simulatedModule();
 
 }  // namespace pc
+
+namespace pc {
+
+/* ---- platform/line_trace.cpp -------------------------------------------- */
+
+// Marks for the traffic trace (--trace): the bytes that follow belong to a
+// block the program sends, or to one it receives; then the block's result.
+void traceBlockSend();
+void traceBlockReceive();
+void traceBlockEnd(int result);
+
+}  // namespace pc
