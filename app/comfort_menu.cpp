@@ -1,14 +1,312 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The comfort module operations menu: the connection's callback, called once
+// per keep-alive cycle with a copy of the module's identification.
+//
+// It never waits. Each call takes at most one key; a backup, a restore, or a
+// long coding read or save runs to its end inside the call that starts it.
+// Its state is four statics kept for the whole run, across connections:
+// `option` (-1 draw the options, 0 wait for a choice, "1".."7" in progress),
+// `subOption` (-1 just chosen, else the last key), `doors` (door modules
+// present, bit 0 front left .. bit 3 rear right) and `buffer`, the file
+// name being typed. An extended key comes as 0 and then its scan code, in
+// two calls; the scan code counts as the character of the same code, so
+// Page Down (0x51) acts as "Q".
+//
+// Also here: where each long coding byte lives in the EEPROM, three copies
+// per byte, for the two module families. The 1C0 family keeps the copies of
+// a byte side by side; the others keep three blocks of six bytes. The door
+// modules' tables are the same for both families.
+#include <cstdio>
+#include <cstring>
+
 #include "include/vantaro.h"
-const short ecuAddress_1C0[8][3] = {};
-const short ecuAddress_1J0[6][3] = {};
-const short LFAddress_1C0[10][3] = {};
-const short LFAddress_1J0[10][3] = {};
-const short RFAddress_1C0[10][3] = {};
-const short RFAddress_1J0[10][3] = {};
-const short LRAddress_1C0[10][3] = {};
-const short LRAddress_1J0[10][3] = {};
-const short RRAddress_1C0[10][3] = {};
-const short RRAddress_1J0[10][3] = {};
-int execComfort() { return 0; }
-int menuComfort(tEcuData) { return -1; }
+#include "platform/pc.h"
+
+// the comfort module itself
+const short ecuAddress_1C0[8][3] = {
+    {0x1100, 0x1101, 0x1102},
+    {0x1103, 0x1104, 0x1105},
+    {0x1106, 0x1107, 0x1108},
+    {0x1109, 0x110A, 0x110B},
+    {0x110C, 0x110D, 0x110E},
+    {0x110F, 0x1110, 0x1111},
+    {0x1112, 0x1113, 0x1114},
+    {0x1115, 0x1116, 0x1117},
+};
+
+const short ecuAddress_1J0[6][3] = {
+    {0x10B8, 0x10BE, 0x10C4},
+    {0x10B9, 0x10BF, 0x10C5},
+    {0x10BA, 0x10C0, 0x10C6},
+    {0x10BB, 0x10C1, 0x10C7},
+    {0x10BC, 0x10C2, 0x10C8},
+    {0x10BD, 0x10C3, 0x10C9},
+};
+
+// front left door, window 0x2000
+const short LFAddress_1C0[10][3] = {
+    {0x201F, 0x204C, 0x2079},
+    {0x2020, 0x204D, 0x207A},
+    {0x2021, 0x204E, 0x207B},
+    {0x2022, 0x204F, 0x207C},
+    {0x2023, 0x2050, 0x207D},
+    {0x2024, 0x2051, 0x207E},
+    {0x2025, 0x2052, 0x207F},
+    {0x2026, 0x2053, 0x2080},
+    {0x2027, 0x2054, 0x2081},
+    {0x2028, 0x2055, 0x2082},
+};
+const short LFAddress_1J0[10][3] = {
+    {0x201F, 0x204C, 0x2079},
+    {0x2020, 0x204D, 0x207A},
+    {0x2021, 0x204E, 0x207B},
+    {0x2022, 0x204F, 0x207C},
+    {0x2023, 0x2050, 0x207D},
+    {0x2024, 0x2051, 0x207E},
+    {0x2025, 0x2052, 0x207F},
+    {0x2026, 0x2053, 0x2080},
+    {0x2027, 0x2054, 0x2081},
+    {0x2028, 0x2055, 0x2082},
+};
+
+// front right door, window 0x3000
+const short RFAddress_1C0[10][3] = {
+    {0x301F, 0x304C, 0x3079},
+    {0x3020, 0x304D, 0x307A},
+    {0x3021, 0x304E, 0x307B},
+    {0x3022, 0x304F, 0x307C},
+    {0x3023, 0x3050, 0x307D},
+    {0x3024, 0x3051, 0x307E},
+    {0x3025, 0x3052, 0x307F},
+    {0x3026, 0x3053, 0x3080},
+    {0x3027, 0x3054, 0x3081},
+    {0x3028, 0x3055, 0x3082},
+};
+const short RFAddress_1J0[10][3] = {
+    {0x301F, 0x304C, 0x3079},
+    {0x3020, 0x304D, 0x307A},
+    {0x3021, 0x304E, 0x307B},
+    {0x3022, 0x304F, 0x307C},
+    {0x3023, 0x3050, 0x307D},
+    {0x3024, 0x3051, 0x307E},
+    {0x3025, 0x3052, 0x307F},
+    {0x3026, 0x3053, 0x3080},
+    {0x3027, 0x3054, 0x3081},
+    {0x3028, 0x3055, 0x3082},
+};
+
+// rear left door, window 0x4000
+const short LRAddress_1C0[10][3] = {
+    {0x401F, 0x404C, 0x4079},
+    {0x4020, 0x404D, 0x407A},
+    {0x4021, 0x404E, 0x407B},
+    {0x4022, 0x404F, 0x407C},
+    {0x4023, 0x4050, 0x407D},
+    {0x4024, 0x4051, 0x407E},
+    {0x4025, 0x4052, 0x407F},
+    {0x4026, 0x4053, 0x4080},
+    {0x4027, 0x4054, 0x4081},
+    {0x4028, 0x4055, 0x4082},
+};
+const short LRAddress_1J0[10][3] = {
+    {0x401F, 0x404C, 0x4079},
+    {0x4020, 0x404D, 0x407A},
+    {0x4021, 0x404E, 0x407B},
+    {0x4022, 0x404F, 0x407C},
+    {0x4023, 0x4050, 0x407D},
+    {0x4024, 0x4051, 0x407E},
+    {0x4025, 0x4052, 0x407F},
+    {0x4026, 0x4053, 0x4080},
+    {0x4027, 0x4054, 0x4081},
+    {0x4028, 0x4055, 0x4082},
+};
+
+// rear right door, window 0x5000
+const short RRAddress_1C0[10][3] = {
+    {0x501F, 0x504C, 0x5079},
+    {0x5020, 0x504D, 0x507A},
+    {0x5021, 0x504E, 0x507B},
+    {0x5022, 0x504F, 0x507C},
+    {0x5023, 0x5050, 0x507D},
+    {0x5024, 0x5051, 0x507E},
+    {0x5025, 0x5052, 0x507F},
+    {0x5026, 0x5053, 0x5080},
+    {0x5027, 0x5054, 0x5081},
+    {0x5028, 0x5055, 0x5082},
+};
+const short RRAddress_1J0[10][3] = {
+    {0x501F, 0x504C, 0x5079},
+    {0x5020, 0x504D, 0x507A},
+    {0x5021, 0x504E, 0x507B},
+    {0x5022, 0x504F, 0x507C},
+    {0x5023, 0x5050, 0x507D},
+    {0x5024, 0x5051, 0x507E},
+    {0x5025, 0x5052, 0x507F},
+    {0x5026, 0x5053, 0x5080},
+    {0x5027, 0x5054, 0x5081},
+    {0x5028, 0x5055, 0x5082},
+};
+
+static const int KEY_BACKSPACE = 8;
+static const int KEY_ENTER = 13;
+static const int KEY_ESCAPE = 27;
+
+static const int LIGHT_GREEN_ON_BROWN = 0x6A;
+static const int LIGHT_CYAN_ON_BROWN = 0x6B;
+
+static const int NAME_LENGTH = 8;
+
+static bool isLeaveKey(int key) { return key == KEY_ESCAPE || key == 'Q' || key == 'q'; }
+
+static bool isNameChar(int key) {
+    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
+}
+
+// A door's first identification field starts with "S" (or is empty) when
+// the module has no such door.
+static bool doorPresent(const unsigned char* field) { return field[0] != 'S' && field[0] != 0; }
+
+static int doorsOf(const tEcuData& data) {
+    int mask = 0;
+    if (doorPresent(data.extra1)) mask |= 1;
+    if (doorPresent(data.extra4)) mask |= 2;
+    if (doorPresent(data.extra7)) mask |= 4;
+    if (doorPresent(data.extra10)) mask |= 8;
+    return mask;
+}
+
+static bool family1C0(const tEcuData& data) {
+    return strncmp((const char*)data.partNumber, "1C0", 3) == 0;
+}
+
+// A notice of the last backup or restore stands where the prompt would, on
+// the 70 columns the prompt covers.
+static void drawFileNotice() {
+    char line[71];
+    snprintf(line, sizeof line, "%-70s", fileNotice());
+    drawText(5, 23, line, LIGHT_CYAN_ON_BROWN);
+}
+
+static void eraseFileNotice() {
+    char line[71];
+    snprintf(line, sizeof line, "%-70s", "");
+    drawText(5, 23, line, LIGHT_CYAN_ON_BROWN);
+}
+
+// One step of the file-name entry of option "1" (backup) or "2" (restore).
+static void fileNameEntry(int* option, int subOption, char* buffer) {
+    if (subOption == -1) {
+        drawText(5, 23,
+                 *option == '1' ? "Back-Up EPROM: Introduzca nombre (8 letras) luego <INTRO>:"
+                                : "Restore EPROM: Introduzca nombre (8 letras) luego <INTRO>:",
+                 LIGHT_CYAN_ON_BROWN);
+        buffer[0] = 0;
+        return;
+    }
+
+    int length = (int)strlen(buffer);
+    if (subOption == KEY_BACKSPACE) {
+        if (length > 0) buffer[--length] = 0;
+    } else if (subOption == KEY_ENTER) {
+        if (length == 0) return;
+        strcat(buffer, ".out");
+        if (*option == '1')
+            dumpCCM(buffer);
+        else
+            restoreCCM(buffer);
+        *option = -1;
+        return;
+    } else if (isNameChar(subOption)) {
+        if (length < NAME_LENGTH) {
+            buffer[length++] = (char)subOption;
+            buffer[length] = 0;
+        }
+    }
+
+    // The blank behind ".out" erases what a Backspace has just freed.
+    drawText(63, 23, buffer, LIGHT_GREEN_ON_BROWN);
+    drawText(63 + length, 23, ".out ", LIGHT_GREEN_ON_BROWN);
+}
+
+int menuComfort(tEcuData data) {
+    static int option = -1;
+    static int subOption = -1;
+    static int doors = 0;
+    static char buffer[15] = "";
+    int retVal = 0;
+
+    if (option == -1) {
+        doors = doorsOf(data);
+        viewComfortOptions(doors);
+        if (fileNotice()[0]) drawFileNotice();
+        option = 0;
+    }
+
+    if (!pc::kbhit()) return 0;
+    int key = pc::getch();
+
+    if (option == 0) {
+        // The notice has been seen: the key ends it.
+        if (fileNotice()[0]) {
+            clearFileNotice();
+            eraseFileNotice();
+        }
+        option = key;
+        subOption = -1;
+        buffer[0] = 0;
+    } else {
+        subOption = key;
+        if (isLeaveKey(key)) {
+            option = -1;
+            buffer[0] = 0;
+            return 0;
+        }
+    }
+
+    bool is1C0 = family1C0(data);
+    switch (option) {
+    case KEY_ESCAPE:
+    case 'Q':
+    case 'q':
+        option = -1;
+        retVal = -1;
+        break;
+    case '1':
+    case '2':
+        fileNameEntry(&option, subOption, buffer);
+        break;
+    case '3':
+        handleLongCoding("Comfort:", &option, &subOption, is1C0 ? ecuAddress_1C0 : ecuAddress_1J0,
+                         is1C0 ? 8 : 6, texts0);
+        break;
+    case '4':
+        if (doors & 1)
+            handleLongCoding("Del.Izq.:", &option, &subOption, is1C0 ? LFAddress_1C0 : LFAddress_1J0,
+                             10, texts1);
+        break;
+    case '5':
+        if (doors & 2)
+            handleLongCoding("Del.Der.:", &option, &subOption, is1C0 ? RFAddress_1C0 : RFAddress_1J0,
+                             10, texts1);
+        break;
+    case '6':
+        if (doors & 4)
+            handleLongCoding("Tra.Izq.:", &option, &subOption, is1C0 ? LRAddress_1C0 : LRAddress_1J0,
+                             10, texts1);
+        break;
+    case '7':
+        if (doors & 8)
+            handleLongCoding("Tra.Der.:", &option, &subOption, is1C0 ? RRAddress_1C0 : RRAddress_1J0,
+                             10, texts1);
+        break;
+    default:
+        option = -1;  // not an option: the panel is drawn again next call
+        break;
+    }
+    return retVal;
+}
+
+int execComfort() {
+    viewComfortHeader();
+    initECU(COMFORT_ADDRESS, pc::loginCode(), menuComfort);
+    return 0;
+}

@@ -1,3 +1,90 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The long coding editor: the long coding bytes of the comfort module or of
+// one door, edited bit by bit and written back on F3.
+//
+// The state lives for the whole run and is shared by the five editing
+// options: the selected byte and row, the bytes as edited (`conf`) and as
+// read from the module (`origConf`). Each byte has nine rows: rows 0-7 are
+// its bits, row 8 the value 0xFF, which counts as a state of its own and not
+// as "all bits set". Every call takes one key; the 0 that announces an
+// extended key and its scan code come as two calls, and a scan code is not
+// told from the character of the same code (Up is "H", F3 is "=").
 #include "include/vantaro.h"
-int handleLongCoding(const char*, int*, int*, const short[][3], int, char[][9][80]) { return 0; }
+
+static int curByte = 0;
+static int curBit = 0;
+static unsigned char conf[10];
+static unsigned char origConf[10];
+
+static const int KEY_ENTER = 13;
+static const int KEY_SPACE = 32;
+static const int KEY_SAVE = '=';   // F3's scan code
+static const int KEY_UP = 'H';
+static const int KEY_DOWN = 'P';
+static const int KEY_LEFT = 'K';
+static const int KEY_RIGHT = 'M';
+
+static const int ROW_ALL_SET = 8;
+
+static void toggleRow() {
+    unsigned char b = conf[curByte];
+    if (curBit == ROW_ALL_SET) {
+        b = b == 0xFF ? 0x00 : 0xFF;
+    } else {
+        unsigned char m = (unsigned char)(1 << curBit);
+        if (b == 0xFF)
+            b = m;  // leaving the 0xFF state keeps only the bit chosen
+        else if (b & m)
+            b = (unsigned char)(b & (0xFF - m));
+        else
+            b = (unsigned char)(b | m);
+    }
+    conf[curByte] = b;
+}
+
+int handleLongCoding(const char* intro, int* option, int* subOption, const short address[][3],
+                     int addrCount, char texts[][9][80]) {
+    if (*subOption == -1) {
+        readLongCoding(address, addrCount, conf);
+        curByte = 0;
+        curBit = 0;
+        for (int k = 0; k < addrCount; k++) origConf[k] = conf[k];
+        drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts);
+        return 0;
+    }
+
+    int key = *subOption;
+    switch (key) {
+    case KEY_ENTER:
+    case KEY_SPACE:
+        toggleRow();
+        break;
+    case KEY_SAVE:
+        saveLongCoding(address, addrCount, conf, origConf);
+        *option = -1;
+        break;
+    case KEY_UP:
+        curBit--;
+        if (curBit < 0) curBit = 8;
+        break;
+    case KEY_DOWN:
+        curBit++;
+        if (curBit > 8) curBit = 0;
+        break;
+    case KEY_LEFT:
+        curByte--;
+        if (curByte < 0) curByte = addrCount - 1;
+        break;
+    case KEY_RIGHT:
+        curByte++;
+        if (curByte > addrCount - 1) curByte = 0;
+        break;
+    default:
+        break;
+    }
+
+    // The menu draws its options over the editor after a save; the 0 of an
+    // extended key changes nothing and its scan code redraws next call.
+    if (key > 0 && key != KEY_SAVE)
+        drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts);
+    return 0;
+}

@@ -1,3 +1,80 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The long coding view, drawn in the work area of the comfort module frame
+// (columns 3-78, rows 10-21) and on the prompt row 23.
+//
+// Row 10 shows the label and the bytes as read, light red where the edited
+// value differs; row 11 the bytes as edited, the selected one in light green.
+// Row 12 is a connector that runs from column 15 to under the first digit
+// of the selected byte, and rows 13-21 list the selected byte's eight bits
+// and its 0xFF state with their descriptions. A byte of 0xFF marks only its
+// 0xFF row. Descriptions end in the line end they were stored with; it is
+// written last and moves the cursor only.
+#include <cstdio>
+
 #include "include/vantaro.h"
-void drawLongCoding(const char*, const unsigned char*, const unsigned char*, int, int, int, char[][9][80]) {}
+
+static const int LIGHT_GREY_ON_BROWN = 0x67;
+static const int LIGHT_BLUE_ON_BROWN = 0x69;
+static const int LIGHT_GREEN_ON_BROWN = 0x6A;
+static const int LIGHT_CYAN_ON_BROWN = 0x6B;
+static const int LIGHT_RED_ON_BROWN = 0x6C;
+static const int WHITE_ON_BROWN = 0x6F;
+
+// Both 70 characters, so either one covers the other.
+static const char HELP_MODIFIED[] =
+    "FLECHAS=mover; ESPACIO=marcar/desmarcar; F3=salvar; ESC o Q = salir...";
+static const char HELP_UNMODIFIED[] =
+    "FLECHAS=mover; ESPACIO=marcar/desmarcar; ESC o Q = salir...           ";
+
+void drawLongCoding(const char* intro, const unsigned char* origConf, const unsigned char* conf,
+                    int numBytes, int curByte, int curBit, char texts[][9][80]) {
+    int modificado = 0;
+    int mask;
+    int color;
+    char buffer[255];
+
+    rectangulo(2, 3, 10, 76, 12, LIGHT_CYAN_ON_BROWN, 0x20);
+    drawText(5, 10, intro, LIGHT_GREY_ON_BROWN);
+    drawText(5, 11, "Long Coding:", LIGHT_GREY_ON_BROWN);
+    for (int i = 0; i < numBytes; i++) {
+        drawText(19 + 4 * i, 10, "[  ]", LIGHT_GREY_ON_BROWN);
+        drawText(19 + 4 * i, 11, "[  ]", LIGHT_GREY_ON_BROWN);
+    }
+    drawText(15, 12, "\xDA", LIGHT_GREEN_ON_BROWN);
+
+    for (int i = 0; i < numBytes; i++) {
+        if (origConf[i] == conf[i]) {
+            color = LIGHT_BLUE_ON_BROWN;
+        } else {
+            color = LIGHT_RED_ON_BROWN;
+            modificado = 1;
+        }
+        snprintf(buffer, sizeof buffer, "%02X", origConf[i]);
+        drawText(20 + 4 * i, 10, buffer, color);
+
+        color = i == curByte ? LIGHT_GREEN_ON_BROWN : WHITE_ON_BROWN;
+        snprintf(buffer, sizeof buffer, "%02X", conf[i]);
+        drawText(20 + 4 * i, 11, buffer, color);
+
+        // Each piece overwrites the corner of the one before.
+        if (i <= curByte) drawText(16 + 4 * i, 12, "\xC4\xC4\xC4\xC4\xD9", LIGHT_GREEN_ON_BROWN);
+    }
+
+    for (int r = 0; r < 9; r++) {
+        color = r == curBit ? LIGHT_GREEN_ON_BROWN : LIGHT_GREY_ON_BROWN;
+        if (r < 8) {
+            drawText(15, 13 + r, "\xC3\xC4", LIGHT_GREEN_ON_BROWN);
+            snprintf(buffer, sizeof buffer, "[ ] Bit %d - %s", r, texts[curByte][r]);
+            drawText(18, 13 + r, buffer, color);
+            mask = 1 << r;
+            if (conf[curByte] != 0xFF && (conf[curByte] & mask))
+                drawText(19, 13 + r, "X", WHITE_ON_BROWN);
+        } else {
+            drawText(15, 21, "\xC0\xC4", LIGHT_GREEN_ON_BROWN);
+            snprintf(buffer, sizeof buffer, "[ ] %s", texts[curByte][8]);
+            drawText(18, 21, buffer, color);
+            if (conf[curByte] == 0xFF) drawText(19, 21, "X", WHITE_ON_BROWN);
+        }
+    }
+
+    drawText(5, 23, modificado ? HELP_MODIFIED : HELP_UNMODIFIED, LIGHT_CYAN_ON_BROWN);
+}
