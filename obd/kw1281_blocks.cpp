@@ -1,7 +1,96 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// KW1281 blocks: length, counter, title, data, end byte 0x03. Every byte but
+// the end byte is answered by the other side with its complement before the
+// next one follows; one counter, raised for every block of either side, runs
+// over the whole connection. Each read of a module byte discards the echo of
+// the byte the program sent last, so a block read always follows a sent byte
+// whose echo has not been read.
 #include "include/vantaro.h"
+#include "platform/pc.h"
+
 unsigned char sendBuffer[50];
 int blockNumber;
-int sendCommand() { return 0; }
-int sendACK(int) { return 0; }
-int readBlock(unsigned char*, int, int) { return -1; }
+
+namespace {
+
+void raiseBlockNumber() {
+    blockNumber++;
+    if (blockNumber > 255) blockNumber = 0;
+}
+
+}  // namespace
+
+int sendCommand() {
+    // The answers only keep step with the module; they are not checked.
+    sendByte(sendBuffer[0]);
+    readByte(0);
+    raiseBlockNumber();
+    sendByte(blockNumber);
+    readByte(0);
+    sendByte(sendBuffer[2]);
+    readByte(0);
+    for (int i = 3; i < sendBuffer[0]; i++) {
+        sendByte(sendBuffer[i]);
+        readByte(0);
+    }
+    sendByte(0x03);
+    return 0;
+}
+
+int sendACK(int command) {
+    pc::delay(60);
+    sendBuffer[0] = 3;
+    sendBuffer[1] = 0;
+    sendBuffer[2] = static_cast<unsigned char>(command);
+    return sendCommand();
+}
+
+int readBlock(unsigned char* store, int ascii, int expectedCommand) {
+    int blockLen;
+    int len;
+    int command;
+    int c;
+    unsigned char* aux = store;
+    int error = 0;
+
+    len = readByte(0);
+    if (len < 0) return len;
+    blockLen = 1;
+    sendByte(255 - len);
+
+    raiseBlockNumber();
+
+    c = readByte(0);
+    if (c < 0) return c;
+    blockLen = 2;
+    // Our own counter's complement: both sides count alike.
+    sendByte(255 - blockNumber);
+
+    command = readByte(0);
+    if (command < 0) return command;
+    blockLen = 3;
+    sendByte(255 - command);
+
+    while (blockLen < 50) {
+        c = readByte(0);
+        if (c < 0) return c;
+        if (blockLen < len) {
+            blockLen++;
+            if (store != nullptr) {
+                *aux = static_cast<unsigned char>(ascii ? (c & 0x7F) : c);
+                aux++;
+            }
+            sendByte(255 - c);
+            continue;
+        }
+        if (c != 0x03) error = RESULT_BAD_END;
+        break;
+    }
+
+    if (error == 0) {
+        if (blockLen >= 50)
+            error = RESULT_TOO_LONG;
+        else if (command != expectedCommand)
+            error = RESULT_BAD_TITLE;
+    }
+    return error;
+}

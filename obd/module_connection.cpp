@@ -1,5 +1,134 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// One connection to a module over the K-line: the 5-baud wake-up with the
+// module's address, the key-byte handshake at 9600 baud, sixteen
+// identification blocks into ecuData, the login block, then the keep-alive
+// loop that calls the caller's function once per module acknowledge. Every
+// way out after the port opened goes through closeCom1.
+//
+// Where this departs from the PC original: each identification field is
+// cleared before its block is stored, so a shorter text never keeps the tail
+// of an earlier connection; a port that cannot be opened is reported on the
+// message panel; a wake-up that gets no answer returns -1.
+#include <cstring>
+
 #include "include/vantaro.h"
+#include "obd/serial_port.h"
+#include "platform/pc.h"
+
 tEcuData ecuData;
-int initECU(int, int, tConnectionCallback) { return -1; }
-int sendLogin(int) { return 0; }
+
+namespace {
+
+const int NO_ANSWER = -1;
+
+// Explains on the message panel why the port stayed closed.
+void reportPortNotOpened() {
+    const char* device = pc::com1DeviceName();
+    const char* reason = pc::com1Error();
+    const char* hint = std::strstr(reason, "Permission denied") ? " (grupo dialout?)" : "";
+    const int maxLine = 75;
+    int room = maxLine - static_cast<int>(std::strlen(device)) - 2 -
+               static_cast<int>(std::strlen(hint));
+    if (room < 0) room = 0;
+    char line[maxLine + 1];
+    snprintf(line, sizeof line, "%s: %.*s%s", device, room, reason, hint);
+    drawOpMessage("No se puede abrir el puerto serie", line);
+    pc::getch();
+}
+
+}  // namespace
+
+int sendLogin(int login) {
+    sendBuffer[0] = 8;
+    sendBuffer[1] = 0;
+    sendBuffer[2] = TITLE_LOGIN;
+    sendBuffer[3] = static_cast<unsigned char>((login >> 8) & 0xFF);
+    sendBuffer[4] = static_cast<unsigned char>(login & 0xFF);
+    sendBuffer[5] = 0x00;
+    sendBuffer[6] = 0x00;
+    sendBuffer[7] = 0xDE;
+    return sendCommand();
+}
+
+int initECU(int address, int login, tConnectionCallback function) {
+    // Identification blocks in the order the module sends them, and the
+    // program's answer to each.
+    unsigned char* const fields[16] = {
+        ecuData.partNumber, ecuData.description1, ecuData.description2, ecuData.binario,
+        ecuData.extra1,     ecuData.extra2,       ecuData.extra3,       ecuData.extra4,
+        ecuData.extra5,     ecuData.extra6,       ecuData.extra7,       ecuData.extra8,
+        ecuData.extra9,     ecuData.extra10,      ecuData.extra11,      ecuData.extra12,
+    };
+    const int asciiOf[16] = {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const int answerOf[16] = {
+        TITLE_ACK, TITLE_ACK,        TITLE_ACK,        TITLE_NEXT_GROUP,
+        TITLE_ACK, TITLE_ACK,        TITLE_NEXT_GROUP, TITLE_ACK,
+        TITLE_ACK, TITLE_NEXT_GROUP, TITLE_ACK,        TITLE_ACK,
+        TITLE_NEXT_GROUP, TITLE_ACK, TITLE_ACK,        NO_ANSWER,
+    };
+
+    int error = 0;
+    int retVal;
+
+    bufferin = 0;
+    bufferout = 0;
+    blockNumber = 0;
+
+    openCom1();
+    if (portOpen == 0) {
+        reportPortNotOpened();
+        return RESULT_TIMEOUT;
+    }
+    drawOpMessage("Estableciendo comunicaci\xA2n con", "M\xA2" "dulo Comfort");
+
+    sendByte(address);
+    if (readEcho() < 0) {
+        error = RESULT_TIMEOUT;
+        goto done;
+    }
+    setSpeed9600bauds();
+    // Synchronisation byte and first key byte: accepted whatever they are.
+    if (readByte(1) < 0 || readByte(1) < 0) {
+        error = RESULT_TIMEOUT;
+        goto done;
+    }
+    retVal = readByte(1);
+    if (retVal < 0) {
+        error = RESULT_TIMEOUT;
+        goto done;
+    }
+    pc::delay(30);
+    // Its echo is left for the first block read to skip.
+    sendByte(255 - retVal);
+
+    for (int i = 0; i < 16; i++) {
+        std::memset(fields[i], 0, sizeof ecuData.partNumber);
+        error = readBlock(fields[i], asciiOf[i], TITLE_IDENTIFICATION);
+        if (error < 0) goto done;
+        if (answerOf[i] != NO_ANSWER) error = sendACK(answerOf[i]);
+    }
+
+    if (std::strcmp(reinterpret_cast<const char*>(ecuData.extra7),
+                    reinterpret_cast<const char*>(ecuData.partNumber)) == 0) {
+        ecuData.extra7[0] = 0;
+        ecuData.extra8[0] = 0;
+        ecuData.extra9[0] = 0;
+        ecuData.extra10[0] = 0;
+        ecuData.extra11[0] = 0;
+        ecuData.extra12[0] = 0;
+    }
+
+    dumpEcuData(ecuData);
+    error = sendLogin(login);
+
+    for (;;) {
+        error = readBlock(nullptr, 0, TITLE_ACK);
+        if (error < 0) break;
+        drawStar();
+        if (function(ecuData) != 0) break;
+        error = sendACK(TITLE_ACK);
+    }
+
+done:
+    closeCom1();
+    return error;
+}

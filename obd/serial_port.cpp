@@ -1,8 +1,105 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// COM1 driver of the K-line link. The receive interrupt moves every byte the
+// UART holds into a 50-byte ring; the program takes them with readByte under
+// the echo rule (the cable hands back every byte sent, so a read of the
+// module's answer first discards one byte) and a 5-second limit counted from
+// the call, the time test coming before the ring test on every pass.
+//
+// Departures from the PC original: when 49 bytes are already unread the
+// handler drops the newest byte instead of overwriting unread ones, and the
+// reader sleeps until the next arrival or its deadline instead of polling.
+#include "obd/serial_port.h"
+
 #include "include/vantaro.h"
-void openCom1() {}
-void setSpeed9600bauds() {}
-void closeCom1() {}
-void sendByte(int) {}
-int readByte(int) { return -1; }
-int readEcho() { return -1; }
+
+unsigned char buffer[50];
+std::atomic<int> bufferin{0};
+std::atomic<int> bufferout{0};
+int portOpen = 0;
+pc::isr_t oldport1isr = nullptr;
+pc::isr_t old_break_handler = nullptr;
+
+namespace {
+
+const int RING_SIZE = 50;
+const long READ_LIMIT_TICKS = 91;  // 5 s of the 18.2 Hz tick clock
+
+bool ringNotEmpty() {
+    return bufferin.load(std::memory_order_acquire) != bufferout.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void PORT1INT() {
+    int c;
+    do {
+        c = pc::com1LineStatus();
+        if (c & pc::LSR_DATA_READY) {
+            unsigned char byte = static_cast<unsigned char>(pc::com1ReadData());
+            int in = bufferin.load(std::memory_order_relaxed);
+            int unread = (in - bufferout.load(std::memory_order_acquire) + RING_SIZE) % RING_SIZE;
+            if (unread < RING_SIZE - 1) {
+                buffer[in] = byte;
+                bufferin.store((in + 1) % RING_SIZE, std::memory_order_release);
+            }
+        }
+    } while (c & pc::LSR_DATA_READY);
+}
+
+void break_handler() {}
+
+void openCom1() {
+    pc::com1EnableInterrupt(false);
+    old_break_handler = pc::getvect(pc::VECTOR_CTRL_C);
+    pc::setvect(pc::VECTOR_CTRL_C, break_handler);
+    oldport1isr = pc::getvect(pc::VECTOR_IRQ4);
+    pc::setvect(pc::VECTOR_IRQ4, PORT1INT);
+    if (!pc::com1Open(5)) {
+        // The reason stays in com1Error() for the screen that reports it.
+        pc::setvect(pc::VECTOR_IRQ4, oldport1isr);
+        pc::setvect(pc::VECTOR_CTRL_C, old_break_handler);
+        return;
+    }
+    pc::com1EnableInterrupt(true);
+    portOpen = 1;
+}
+
+void setSpeed9600bauds() { pc::com1SetSpeed(9600); }
+
+void closeCom1() {
+    if (portOpen == 0) {
+        pc::printf("El puerto ya est\xA0 cerrado");
+        return;
+    }
+    pc::com1EnableInterrupt(false);
+    pc::setvect(pc::VECTOR_IRQ4, oldport1isr);
+    pc::setvect(pc::VECTOR_CTRL_C, old_break_handler);
+    pc::com1Close();
+    portOpen = 0;
+}
+
+void sendByte(int byte) {
+    pc::delay(1);
+    pc::com1Write(static_cast<unsigned char>(byte & 0xFF));
+}
+
+int readByte(int skipChars) {
+    long start = pc::clock();
+    int echoDone = skipChars;
+    int c = -1;
+    for (;;) {
+        if ((pc::clock() - start) / 18.2 >= 5.0) break;
+        if (!ringNotEmpty()) {
+            pc::waitUntilTick(start + READ_LIMIT_TICKS, ringNotEmpty);
+            continue;
+        }
+        int out = bufferout.load(std::memory_order_relaxed);
+        c = buffer[out];
+        bufferout.store((out + 1) % RING_SIZE, std::memory_order_release);
+        if (echoDone) return c;
+        echoDone = 1;
+        c = -1;
+    }
+    return c;
+}
+
+int readEcho() { return readByte(1); }
