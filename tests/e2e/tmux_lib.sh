@@ -47,3 +47,27 @@ wait_for() {
 run_in_shell() {
     send "$1; echo E2E-DONE-\$?" Enter
 }
+
+# Waits until the screen no longer shows $1, for at most $2 seconds.
+wait_gone() {
+    local text="$1" limit="${2:-10}" i
+    for ((i = 0; i < limit * 10; i++)); do
+        screen | grep -qF -- "$text" || return 0
+        sleep 0.1
+    done
+    fail "'$text' still shown after ${limit}s"
+}
+
+# The single character at column $1 of row $2.
+screen_cell() { screen_row "$2" | cut -c"$1"; }
+
+# From a fresh start of the program to the main menu.
+to_main_menu() {
+    wait_for "para el grupo VAG" 10
+    wait_for "I M P O R T A N T E" 10
+    send x
+    wait_for "M E N U     P R I N C I P A L" 5
+}
+
+# Simulator latencies short enough for whole backups in real time.
+FAST_SIM="--latency syncAfterAddress=20000 --latency keyByte=2000 --latency complement=100 --latency nextByte=100 --latency blockStart=1000"
