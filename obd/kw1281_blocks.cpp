@@ -20,6 +20,7 @@ void raiseBlockNumber() {
 }  // namespace
 
 int sendCommand() {
+    pc::traceBlockSend();
     // The answers only keep step with the module; they are not checked.
     sendByte(sendBuffer[0]);
     readByte(0);
@@ -33,6 +34,7 @@ int sendCommand() {
         readByte(0);
     }
     sendByte(0x03);
+    pc::traceBlockEnd(0);
     return 0;
 }
 
@@ -44,7 +46,9 @@ int sendACK(int command) {
     return sendCommand();
 }
 
-int readBlock(unsigned char* store, int ascii, int expectedCommand) {
+namespace {
+
+int receiveBlock(unsigned char* store, int ascii, int expectedCommand) {
     int blockLen;
     int len;
     int command;
@@ -93,4 +97,13 @@ int readBlock(unsigned char* store, int ascii, int expectedCommand) {
             error = RESULT_BAD_TITLE;
     }
     return error;
+}
+
+}  // namespace
+
+int readBlock(unsigned char* store, int ascii, int expectedCommand) {
+    pc::traceBlockReceive();
+    int result = receiveBlock(store, ascii, expectedCommand);
+    pc::traceBlockEnd(result);
+    return result;
 }
