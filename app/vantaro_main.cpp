@@ -1,3 +1,32 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The program's run: load the long coding texts, show the splash and the
+// introduction, then the main menu until the user leaves. Option 1 is one
+// whole connection to the comfort module; options 2 and 3 are not written
+// yet and only say so.
 #include "include/vantaro.h"
-void vantaroMain() {}
+#include "platform/pc.h"
+
+static const char* const VERSION = "0.1 Beta";
+
+void vantaroMain() {
+    loadLongCodingStrings("strings.046", texts0);
+    loadLongCodingStrings("strings.146", texts1);
+
+    viewSplashScreen(5, VERSION);
+    viewIntroduction();
+
+    for (;;) {
+        const int option = viewMainMenu();
+        if (option == '1') {
+            execComfort();
+        } else if (option == '2' || option == '3') {
+            drawOpMessage("No implementado", "Futuras versiones");
+            pc::sleep(5);
+        } else {
+            break;  // Escape, Q or q
+        }
+    }
+
+    viewSplashOutScreen(1);
+    pc::textattr(7);
+    pc::clrscr();
+}

@@ -1,5 +1,70 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The comfort module screen: a double frame split into title (row 3),
+// identification panel (rows 5-8), work area (rows 10-21, columns 3-78),
+// prompt row (23) and footer (25). The identification values are written
+// into the blanks between the template's brackets.
+//
+// Each identification field is a 50-byte block payload; it is read as text
+// up to its first zero, and never past its 50 bytes even when no zero
+// follows, so a full field cannot drag the next field onto the screen.
+#include <cstdio>
+
 #include "include/vantaro.h"
-void viewComfortHeader() {}
-void dumpEcuData(tEcuData) {}
-void viewComfortOptions(int) {}
+#include "platform/pc.h"
+#include "screens/footer.h"
+
+void viewComfortHeader() {
+    pc::textattr(15);
+    pc::clrscr();
+    rectangulo(0, 2, 2, 78, 23, 111, ' ');
+    drawText(13, 3, "  O P E R A C I O N E S   M O D U L O   C O M F O R T  ", 107);
+    lineaHorizontal(0, 2, 4, 78, 111);
+    drawText(4, 5, "Referencia:  [            ]   Descripcion:  [                        ]", 103);
+    drawText(4, 6, "SoftCoding:  [     ]          WorkShop:     [     ]", 103);
+    drawText(4, 7, "[                                    |                                    ]", 103);
+    drawText(4, 8, "[                                    |                                    ]", 103);
+    lineaHorizontal(0, 2, 9, 78, 111);
+    lineaHorizontal(0, 2, 22, 78, 111);
+    drawText(5, 23, "Pulse opcion (ESC o Q para salir)...", 107);
+    drawFooter();
+}
+
+static const int FIELD = static_cast<int>(sizeof(tEcuData{}.partNumber));
+
+static const char* field(const unsigned char* bytes) { return reinterpret_cast<const char*>(bytes); }
+
+static void drawThree(int x, int y, const unsigned char* a, const unsigned char* b,
+                      const unsigned char* c) {
+    char buffer[255];
+    std::snprintf(buffer, sizeof buffer, "%.*s%.*s%.*s", FIELD, field(a), FIELD, field(b), FIELD,
+                  field(c));
+    drawText(x, y, buffer, 111);
+}
+
+void dumpEcuData(tEcuData data) {
+    char buffer[255];
+    std::snprintf(buffer, sizeof buffer, "%.*s", FIELD, field(data.partNumber));
+    drawText(18, 5, buffer, 106);
+    std::snprintf(buffer, sizeof buffer, "%.*s%.*s", FIELD, field(data.description1), FIELD,
+                  field(data.description2));
+    drawText(49, 5, buffer, 111);
+    std::snprintf(buffer, sizeof buffer, "%05u", softCoding(data.binario));
+    drawText(18, 6, buffer, 111);
+    std::snprintf(buffer, sizeof buffer, "%05u", workshopCode(data.binario));
+    drawText(49, 6, buffer, 111);
+    drawThree(5, 7, data.extra1, data.extra2, data.extra3);
+    drawThree(42, 7, data.extra4, data.extra5, data.extra6);
+    drawThree(5, 8, data.extra7, data.extra8, data.extra9);
+    drawThree(42, 8, data.extra10, data.extra11, data.extra12);
+}
+
+void viewComfortOptions(int doors) {
+    rectangulo(2, 3, 10, 76, 12, 107, ' ');
+    drawText(20, 12, "1. Realizar Back-Up desde CCM a fichero", 111);
+    drawText(20, 13, "2. Restaurar Back-Up EPROM desde fichero", 111);
+    drawText(20, 14, "3. \"Long Coding\" m\xA2" "dulo comfort", 111);
+    drawText(20, 15, "4. \"Long Coding\" puerta Delantera Izquierda", (doors & 1) ? 111 : 103);
+    drawText(20, 16, "5. \"Long Coding\" puerta Delantera Derecha", (doors & 2) ? 111 : 103);
+    drawText(20, 17, "6. \"Long Coding\" puerta Trasera Izquierda", (doors & 4) ? 111 : 103);
+    drawText(20, 18, "7. \"Long Coding\" puerta Trasera Derecha", (doors & 8) ? 111 : 103);
+    drawText(5, 23, "Pulse opci\xA2n (ESC o Q para volver al menu principal)...               ", 107);
+}

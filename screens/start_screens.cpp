@@ -1,8 +1,124 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The screens that frame a run: the splash (also the farewell), the
+// introduction with its warning, the main menu, and the message panel that
+// every long operation shows in the work area.
+//
+// glVersion is the one piece of state: set by the first splash, shown by
+// every later splash and footer.
+#include <cstdio>
+#include <cstring>
+
 #include "include/vantaro.h"
+#include "platform/pc.h"
+#include "screens/footer.h"
+
 char glVersion[30];
-void viewSplashScreen(int, const char*) {}
-void viewSplashOutScreen(int) {}
-void viewIntroduction() {}
-int viewMainMenu() { return 'q'; }
-void drawOpMessage(const char*, const char*) {}
+
+// The name in block letters, '#' standing for the shade character 0xB1, with
+// a road underneath. Row lengths are fixed: 39 x4, 58, 59 x3.
+static const char* const bannerRows[8] = {
+    "#   #  ###  #   # #####  ###  ###   ## ",
+    "#   # #   # ##  #   #   #   # #  # #  #",
+    "#   # ##### # # #   #   ##### ###  #  #",
+    " # #  #   # #  ##   #   #   # # #  #  #",
+    "  #   #   # #   #   #   #   # #  #  ##  ##################",
+    "###########################################################",
+    "#   ###    ###    ###    ###    ###    ###    ###    ###  #",
+    "###########################################################",
+};
+
+static void drawBanner() {
+    for (int row = 0; row < 8; row++) {
+        char line[80];
+        int n = 0;
+        for (const char* p = bannerRows[row]; *p != '\0' && n < 79; p++)
+            line[n++] = *p == '#' ? '\xB1' : ' ';
+        line[n] = '\0';
+        drawText(10, 5 + row, line, 105);
+    }
+}
+
+void viewSplashScreen(int timer, const char* version) {
+    if (version != nullptr) std::snprintf(glVersion, sizeof glVersion, "%s", version);
+    pc::textattr(111);
+    pc::clrscr();
+    drawBanner();
+    drawText(15, 16, "Vantaro - Programa de utilidades del modulo confort", 107);
+    drawText(32, 18, "para el grupo VAG", 107);
+    drawText(15, 20, "Version: ", 107);
+    drawText(25, 20, glVersion, 110);
+    drawText(7, 22, "Herramienta libre para modulos de confort - hecha por y para usuarios", 106);
+    pc::sleep(timer);
+}
+
+void viewSplashOutScreen(int timer) { viewSplashScreen(timer, nullptr); }
+
+void viewIntroduction() {
+    static const struct {
+        int x, y;
+        const char* text;
+        int color;
+    } lines[] = {
+        {27, 2, "I M P O R T A N T E  ! ! !", 143},
+        {27, 3, "--------------------------", 143},
+        {10, 5, "   Vantaro es una herramienta desarrollada con el fin de", 15},
+        {10, 6, "simplificar las tareas m\xA0s comunes a la hora de \"tunear\"", 15},
+        {10, 7, "nuestros VAGs... Se recomienda que se utilicen solo", 15},
+        {10, 8, "aquellas funciones ya identificadas, como pueden ser", 15},
+        {10, 9, "las de activar subida de cristales o alarma, volumetricos,", 15},
+        {10, 10, "etcetera.", 15},
+        {10, 12, "   La aplicacion Vantaro permitira la modificacion de otros", 15},
+        {10, 13, "valores que son desconocidos, bajo la total responsabilidad", 15},
+        {10, 14, "del usuario de la herramienta. Los modulos podrian resultar", 15},
+        {10, 15, "da\xA4" "ados si se configuran valores inadecuados... Por favor,", 15},
+        {10, 16, "cuidadin con esto. Si siempre se alteran valores conocidos", 15},
+        {10, 17, "no deberia haber ningun problema. Y la esperada frase:", 15},
+        {15, 19, "\"No me hago responsable de las modificaciones que", 14},
+        {15, 20, "realiceis a vuestros modulos con esta herramienta", 14},
+        {15, 21, "solo concebida para simplificar las modificaciones\"", 14},
+        {10, 23, "Recibid un cordial saludo (y pulsad una tecla),", 15},
+        {60, 24, "El equipo Vantaro", 15},
+    };
+    pc::textattr(15);
+    pc::clrscr();
+    for (const auto& line : lines) drawText(line.x, line.y, line.text, line.color);
+    pc::getch();
+}
+
+int viewMainMenu() {
+    pc::directvideo = 1;
+    pc::textattr(15);
+    pc::clrscr();
+    rectangulo(0, 2, 2, 78, 23, 111, ' ');
+    drawText(24, 3, "  M E N U     P R I N C I P A L  ", 107);
+    lineaHorizontal(0, 2, 4, 78, 111);
+    rectangulo(1, 21, 10, 40, 11, 12, ' ');
+    drawText(23, 12, "1. Operaciones m\xA2" "dulo comfort", 12);
+    drawText(23, 15, "2. Operaciones cuadro instrumentos", 12);
+    drawText(23, 18, "3. Operaciones centralita motor", 12);
+    lineaHorizontal(0, 2, 22, 78, 111);
+    drawText(5, 23, "Pulse opcion (ESC o Q para salir)...", 107);
+    drawFooter();
+
+    for (;;) {
+        const int key = pc::getch();
+        if (key == '1' || key == '2' || key == '3' || key == 'q' || key == 'Q' || key == 27)
+            return key;
+    }
+}
+
+// Draws text centred on column 40 of row y. The panel is columns 3 to 78;
+// a text of more than 75 characters would start left of it, so only its
+// first 75 characters are drawn, from column 3.
+static void drawCentred(int y, const char* text) {
+    char shown[76];
+    std::snprintf(shown, sizeof shown, "%s", text);
+    drawText(40 - static_cast<int>(std::strlen(shown)) / 2, y, shown, 111);
+}
+
+void drawOpMessage(const char* str1, const char* str2) {
+    rectangulo(2, 3, 10, 76, 12, 107, ' ');
+    drawCentred(13, str1);
+    drawCentred(15, str2);
+    drawText(30, 20, "Por favor, espere...", 239);
+    drawText(3, 23, "                                                                          ", 107);
+}

@@ -1,0 +1,15 @@
+// The footer of the framed screens: a credit line in light grey on black
+// whose label "Version:" sits on columns 60-67, and the version from column
+// 70, so that a version of up to 10 characters never reaches column 80.
+#include "screens/footer.h"
+
+#include "include/vantaro.h"
+#include "platform/pc.h"
+
+void drawFooter() {
+    if (pc::simulatedModule())
+        drawText(5, 25, "Vantaro - Modulo simulado - demostracion sin coche     Version:", 7);
+    else
+        drawText(5, 25, "Vantaro - herramienta libre para modulos de confort    Version:", 7);
+    drawText(70, 25, glVersion, 14);
+}
