@@ -1,0 +1,43 @@
+// The 5-baud address frame on a serial device. A UART that takes 5 baud
+// (a 16550, a pseudo-terminal) sends the byte itself; a USB serial adapter
+// cannot go that slow, so the frame is drawn on the line with break on and
+// off, one 200 ms bit at a time against absolute deadlines. These are the
+// decisions, kept apart from the device so that they can be checked alone.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace pc::serial {
+
+const long WAKEUP_BAUD = 5;
+const int BIT_TIME_MS = 200;  // one bit at 5 baud
+const int FRAME_BITS = 10;    // start bit, eight data bits, stop bit
+const int FRAME_TIME_MS = FRAME_BITS * BIT_TIME_MS;
+
+// Native or Break: the method used for `requested` on a device whose tty
+// driver is `driver` ("" when it has none, as a pseudo-terminal) and which
+// hangs on a USB bus or not.
+Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb);
+
+// The driver name and the bus of a tty device, found through
+// /sys/class/tty/<name>/device; "" and false where sysfs knows none.
+struct DeviceKind {
+    std::string driver;
+    bool onUsb = false;
+};
+DeviceKind deviceKind(const std::string& path);
+
+// One line change of the break-drawn frame: at `at_ms` from the frame's
+// start the line goes low (break on) or high (break off).
+struct BitEdge {
+    int at_ms;
+    bool breakOn;
+};
+// Start bit low, data bits least significant first (0 low, 1 high), stop
+// bit high; the frame ends FRAME_TIME_MS after its start.
+std::array<BitEdge, FRAME_BITS> breakSchedule(unsigned char byte);
+
+}  // namespace pc::serial

@@ -1,0 +1,244 @@
+// vantaro-sim: the simulated K-line cable and comfort module on a
+// pseudo-terminal, for `vantaro --port PATH` and anything else that opens a
+// serial device. It prints the slave's path (or links it), then runs the
+// module on the real clock: every byte the program writes reaches the
+// module one wire time later at the rate the program has set on the slave
+// (a pty master reads the slave's termios), so a 5-baud address byte takes
+// its 2 seconds; the module's bytes are written to the master as they
+// complete.
+//
+// The tool keeps a slave descriptor of its own open for its whole run, so
+// the master never sees a hang-up between two runs of the program.
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "platform/serial_termios.h"
+#include "sim/kline_module.h"
+
+namespace {
+
+const char* const PROGRAM = "vantaro-sim";
+
+struct Event {
+    sim::Micros t;
+    unsigned long seq;
+    std::function<void()> fn;
+    bool operator>(const Event& o) const { return t != o.t ? t > o.t : seq > o.seq; }
+};
+
+// The module's world: a monotonic clock, events in time order, and the pty
+// master as the wire towards the program.
+class PtyHost final : public sim::LineHost {
+public:
+    explicit PtyHost(int master) : master_(master), start_(std::chrono::steady_clock::now()) {}
+
+    sim::Micros now() override {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - start_)
+            .count();
+    }
+    void at(sim::Micros t, std::function<void()> fn) override {
+        events_.push(Event{t, seq_++, std::move(fn)});
+    }
+    void toProgram(std::uint8_t byte) override {
+        // A program that does not read fills the slave's input; the line
+        // then loses the byte, as a UART would overrun.
+        if (::write(master_, &byte, 1) < 0) {
+        }
+    }
+
+    // Milliseconds poll() may sleep before the next event is due.
+    int pollTimeoutMs() {
+        if (events_.empty()) return -1;
+        sim::Micros wait = events_.top().t - now();
+        if (wait <= 0) return 0;
+        return static_cast<int>(std::min<sim::Micros>((wait + 999) / 1000, INT_MAX));
+    }
+    void runDue() {
+        while (!events_.empty() && events_.top().t <= now()) {
+            Event e = events_.top();
+            events_.pop();
+            e.fn();
+        }
+    }
+
+private:
+    int master_;
+    std::chrono::steady_clock::time_point start_;
+    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
+    unsigned long seq_ = 0;
+};
+
+void printHelp() {
+    std::printf(
+        "Usage: %s [--link PATH] [--report FILE] [simulator options]\n"
+        "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
+        "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
+        "\n"
+        "  --link PATH    also make PATH a symbolic link to the device (removed at exit)\n"
+        "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
+        "  --help         this text\n"
+        "\n%s",
+        PROGRAM, sim::simOptionsHelp().c_str());
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s (try --help)\n", PROGRAM, message.c_str());
+    return 2;
+}
+
+bool makeLink(const std::string& link, const std::string& target) {
+    struct stat st;
+    if (lstat(link.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            std::fprintf(stderr, "%s: %s exists and is not a symbolic link; not replacing it\n",
+                         PROGRAM, link.c_str());
+            return false;
+        }
+        unlink(link.c_str());
+    }
+    if (symlink(target.c_str(), link.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot link %s: %s\n", PROGRAM, link.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// Only our own link goes: another run may have replaced it meanwhile.
+void removeLink(const std::string& link, const std::string& target) {
+    char buf[PATH_MAX];
+    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    if (n < 0) return;
+    buf[n] = '\0';
+    if (target == buf) unlink(link.c_str());
+}
+
+bool writeReport(const std::string& path, const sim::Module& module) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    for (const sim::Deviation& d : module.deviations())
+        std::fprintf(f, "%.3f ms, byte %ld: %s\n", d.t / 1000.0, d.bytePosition, d.what.c_str());
+    std::fprintf(f, "deviations: %zu\n", module.deviations().size());
+    std::fprintf(f, "wakeups: %d\n", module.wakeups());
+    std::fprintf(f, "blocks received: %zu\n", module.blocks().size());
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::Config config;
+    std::string linkPath;
+    std::string reportPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help") {
+            printHelp();
+            return 0;
+        }
+        if (arg == "--link" || arg == "--report") {
+            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
+            (arg == "--link" ? linkPath : reportPath) = argv[++i];
+            continue;
+        }
+        int consumed = 0;
+        std::string error;
+        if (sim::parseSimOption(argc, argv, i, config, consumed, error) && consumed > 0) {
+            i += consumed - 1;
+            continue;
+        }
+        return usageError(error.empty() ? "unknown option '" + arg + "'" : error);
+    }
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char slaveName[PATH_MAX];
+    if (signals < 0 || master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, slaveName, sizeof slaveName) != 0) {
+        std::fprintf(stderr, "%s: cannot create a pseudo-terminal: %s\n", PROGRAM,
+                     std::strerror(errno));
+        return 1;
+    }
+    int slave = open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        std::fprintf(stderr, "%s: cannot open %s: %s\n", PROGRAM, slaveName,
+                     std::strerror(errno));
+        return 1;
+    }
+    // Raw from the start: a cooked slave would echo the module's bytes back
+    // to it before any program has opened the device.
+    pc::serial::setRaw8N1(slave, 9600);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    if (!linkPath.empty() && !makeLink(linkPath, slaveName)) return 1;
+    std::printf("%s\n", slaveName);
+    std::fflush(stdout);
+
+    PtyHost host(master);
+    sim::Module module(config, host);
+    sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
+    int status = 0;
+    for (;;) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {signals, POLLIN, 0}};
+        int n = poll(fds, 2, host.pollTimeoutMs());
+        if (n < 0 && errno != EINTR) {
+            std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
+            status = 1;
+            break;
+        }
+        if (n > 0 && fds[1].revents) break;
+        if (n > 0 && (fds[0].revents & POLLIN)) {
+            unsigned char chunk[256];
+            ssize_t got = read(master, chunk, sizeof chunk);
+            long baud = 9600;
+            pc::serial::readRate(master, baud);
+            if (baud <= 0) baud = 9600;
+            for (ssize_t k = 0; k < got; ++k) {
+                // Bytes written back to back queue up on the wire.
+                wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);
+                unsigned char byte = chunk[k];
+                host.at(wireFree, [&module, byte, baud] { module.fromProgram(byte, baud); });
+            }
+        } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            // Cannot happen while our own slave descriptor is open.
+            std::fprintf(stderr, "%s: the pseudo-terminal hung up\n", PROGRAM);
+            status = 1;
+            break;
+        }
+        host.runDue();
+    }
+
+    if (!linkPath.empty()) removeLink(linkPath, slaveName);
+    if (!reportPath.empty() && !writeReport(reportPath, module)) status = 1;
+    close(slave);
+    close(master);
+    return status;
+}
