@@ -1,0 +1,53 @@
+// How the console's pieces meet inside platform/: the cell model, the one
+// file that speaks curses, the keyboard and the signal thread. Nothing
+// outside platform/ includes this file.
+#pragma once
+
+#include <string>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+/* ---- platform/console_model.cpp ----------------------------------------- */
+
+// The grid as the model holds it, rows then columns, 0-based.
+typedef Cell ScreenGrid[SCREEN_ROWS][SCREEN_COLUMNS];
+const ScreenGrid& screenGrid();
+// True once after "\a" has been written since the last call.
+bool takeBell();
+// The PC's start state: blank in attribute 7, cursor at 1,1.
+void resetScreenModel();
+
+/* ---- platform/terminal_curses.cpp --------------------------------------- */
+
+// Takes the terminal; false with the reason when it cannot be used.
+bool terminalStart(std::string& error);
+// Gives the terminal back as it was found; harmless when not started.
+void terminalStop();
+bool terminalActive();
+// Sends the cells that changed since the last call (all after a resize).
+void terminalRefresh();
+// Picks up a new terminal size and redraws everything at the next refresh.
+void terminalResized();
+
+// One key decoded from the terminal, without waiting.
+enum class TerminalKey { None, Plain, Extended, Resize };
+TerminalKey terminalReadKey(int& code);
+
+/* ---- platform/keyboard.cpp ---------------------------------------------- */
+
+// Real or scripted keys; both start empty.
+void resetKeyboard(bool real);
+// Makes a getch blocked on the terminal look again (signals, resize).
+void wakeKeyboard();
+
+/* ---- platform/signals.cpp ----------------------------------------------- */
+
+// Blocks the signals in this thread (and all it starts) and starts the
+// thread that takes them.
+bool startSignalThread(std::string& error);
+// A pending termination or resize, taken on the program's own thread.
+void takePendingSignals();
+
+}  // namespace pc
