@@ -1,12 +1,76 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The two machines the console runs on and their waiting points. Under the
+// virtual machine the cell model is the whole screen and waiting points do
+// nothing; under the real machine every waiting point brings the terminal
+// up to date and lets a pending signal take effect, and every way out of the
+// process gives the terminal back.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
 #include "platform/machine.h"
 #include "platform/terminal.h"
+
 namespace pc {
-void atWaitingPoint() {}
+namespace {
+
+bool realMachine = false;
+bool exitHooksInstalled = false;
+std::terminate_handler previousTerminate = nullptr;
+
+void restoreAtExit() { terminalStop(); }
+
+[[noreturn]] void restoreOnTerminate() {
+    terminalStop();
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
+void atWaitingPoint() {
+    if (!realMachine) return;
+    takePendingSignals();
+    terminalRefresh();
+}
+
 void startVirtualMachine() {
+    realMachine = false;
     useVirtualClock();
     resetScreenModel();
+    resetKeyboard(false);
 }
-bool startRealMachine() { return true; }
-void stopRealMachine() {}
+
+bool startRealMachine() {
+    if (realMachine) return true;
+    std::string error;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "vantaro: the screen and keyboard must be a terminal\n");
+        return false;
+    }
+    if (!startSignalThread(error) || !terminalStart(error)) {
+        std::fprintf(stderr, "vantaro: %s\n", error.c_str());
+        return false;
+    }
+    if (!exitHooksInstalled) {
+        std::atexit(restoreAtExit);
+        previousTerminate = std::set_terminate(restoreOnTerminate);
+        exitHooksInstalled = true;
+    }
+    resetScreenModel();
+    resetKeyboard(true);
+    realMachine = true;
+    terminalRefresh();
+    return true;
 }
+
+void stopRealMachine() {
+    if (!realMachine) return;
+    terminalRefresh();
+    realMachine = false;
+    terminalStop();
+}
+
+}  // namespace pc

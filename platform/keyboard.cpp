@@ -1,11 +1,145 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// The PC keyboard as getch and kbhit see it: a queue of key codes, where an
+// extended key is two codes, 0 and then its scan code. Under the virtual
+// machine the queue is a script of keys each due at a virtual time; under
+// the real machine it is filled from the terminal, and getch sleeps in poll
+// on the terminal and a wake-up pipe (signals, resize) until a key comes.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+
+#include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/terminal.h"
+
 namespace pc {
-int getch() { throw KeyScriptExhausted{}; }
-int kbhit() { return 0; }
-void scriptKey(Micros, int) {}
-void scriptText(Micros, const char*) {}
-void scriptExtendedKey(Micros, int) {}
-bool keyScriptEmpty() { return true; }
+namespace {
+
+struct ScriptedKey {
+    Micros due;
+    int code;
+};
+
+bool realKeys = false;
+std::deque<ScriptedKey> script;
+
+// Codes read from the terminal but not yet taken (kbhit looks ahead; the
+// second half of an extended key waits here).
+int pending[16];
+int pendingCount = 0;
+
+int wakePipe[2] = {-1, -1};
+
+void pushPending(int code) {
+    if (pendingCount < static_cast<int>(sizeof pending / sizeof pending[0]))
+        pending[pendingCount++] = code;
 }
+
+int popPending() {
+    int code = pending[0];
+    for (int i = 1; i < pendingCount; ++i) pending[i - 1] = pending[i];
+    --pendingCount;
+    return code;
+}
+
+// Moves what the terminal has now into the queue; true when it holds a key.
+bool collectTerminalKeys() {
+    if (pendingCount > 0) return true;
+    for (;;) {
+        int code = 0;
+        TerminalKey k = terminalReadKey(code);
+        if (k == TerminalKey::None) return pendingCount > 0;
+        if (k == TerminalKey::Resize) {
+            terminalResized();
+            continue;
+        }
+        if (k == TerminalKey::Extended) pushPending(0);
+        pushPending(code);
+        return true;
+    }
+}
+
+void drainWakePipe() {
+    char buf[64];
+    while (wakePipe[0] >= 0 && read(wakePipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+void openWakePipe() {
+    if (wakePipe[0] >= 0) return;
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+}
+
+int realGetch() {
+    for (;;) {
+        atWaitingPoint();
+        if (collectTerminalKeys()) return popPending();
+        // The screen is up to date; sleep until the terminal or a signal
+        // has something.
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        int r = poll(fds, wakePipe[0] >= 0 ? 2 : 1, -1);
+        if (r < 0 && errno != EINTR) {
+            // The terminal is gone; nothing will ever arrive.
+            requestTermination(1);
+            continue;
+        }
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) requestTermination(1);
+        if (wakePipe[0] >= 0 && fds[1].revents) drainWakePipe();
+    }
+}
+
+int virtualGetch() {
+    atWaitingPoint();
+    if (script.empty()) throw KeyScriptExhausted{};
+    // Events due meanwhile (module bytes) run while the program waits.
+    eventClock().waitUntil(script.front().due, {});
+    int code = script.front().code;
+    script.pop_front();
+    return code;
+}
+
+}  // namespace
+
+int getch() { return realKeys ? realGetch() : virtualGetch(); }
+
+int kbhit() {
+    if (realKeys) {
+        atWaitingPoint();
+        return collectTerminalKeys() ? 1 : 0;
+    }
+    return !script.empty() && script.front().due <= eventClock().now() ? 1 : 0;
+}
+
+void scriptKey(Micros at, int key) { script.push_back(ScriptedKey{at, key}); }
+
+void scriptText(Micros at, const char* text) {
+    for (const char* p = text; *p; ++p) scriptKey(at, static_cast<unsigned char>(*p));
+}
+
+void scriptExtendedKey(Micros at, int scanCode) {
+    scriptKey(at, 0);
+    scriptKey(at, scanCode);
+}
+
+bool keyScriptEmpty() { return script.empty(); }
+
+void resetKeyboard(bool real) {
+    realKeys = real;
+    script.clear();
+    pendingCount = 0;
+    if (real) openWakePipe();
+}
+
+void wakeKeyboard() {
+    // Called from the signal thread: write(2) on a non-blocking pipe only.
+    if (wakePipe[1] >= 0) {
+        const char c = 1;
+        ssize_t ignored = write(wakePipe[1], &c, 1);
+        (void)ignored;
+    }
+}
+
+}  // namespace pc

@@ -1,0 +1,256 @@
+// The real screen and keyboard through ncursesw: the only file that includes
+// the curses header, whose getch/clear/timeout macros would clash with the
+// program's names.
+//
+// The 80x25 grid is mirrored centred in the terminal. What was last sent is
+// remembered cell by cell, so a refresh sends only cells that changed; a
+// resize or a screen too small forgets it. Colours: with 256 colours the VGA
+// palette (brown as brown), with 16 the terminal's own bright colours, with
+// 8 bright foregrounds as bold. Outside a UTF-8 locale, ASCII stand-ins.
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include "platform/cp437.h"
+#include "platform/terminal.h"
+
+namespace pc {
+namespace {
+
+SCREEN* screen = nullptr;
+bool unicode = false;
+int colourMode = 0;  // 0 none, 8, 16 or 256
+
+// What the terminal shows, and whether it can be trusted.
+Cell sent[SCREEN_ROWS][SCREEN_COLUMNS];
+bool sentValid = false;
+bool tooSmall = false;
+int originX = 0;
+int originY = 0;
+
+// PC colour number to the ANSI colour of the same hue.
+const short ANSI_OF_PC[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The VGA text palette in the xterm 256-colour cube and grey ramp.
+const short XTERM_OF_PC[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+                               240, 63, 83, 87, 203, 207, 227, 231};
+
+short terminalColour(int pc) {
+    switch (colourMode) {
+    case 256: return XTERM_OF_PC[pc];
+    case 16: return static_cast<short>(ANSI_OF_PC[pc & 7] + (pc & 8));
+    default: return ANSI_OF_PC[pc & 7];
+    }
+}
+
+void setUpColours() {
+    colourMode = 0;
+    if (!has_colors() || start_color() == ERR) return;
+    if (COLORS >= 256 && COLOR_PAIRS > 128) colourMode = 256;
+    else if (COLORS >= 16 && COLOR_PAIRS > 128) colourMode = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS > 64) colourMode = 8;
+    else return;
+    const int foregrounds = colourMode == 8 ? 8 : 16;
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < foregrounds; ++fg)
+            init_pair(static_cast<short>(1 + bg * foregrounds + fg), terminalColour(fg),
+                      terminalColour(bg));
+}
+
+// Curses attributes and colour pair of a PC attribute.
+void cursesLook(unsigned char attr, attr_t& look, short& pair) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    look = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    switch (colourMode) {
+    case 256:
+    case 16: pair = static_cast<short>(1 + bg * 16 + fg); break;
+    case 8:
+        pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+        if (fg & 8) look |= A_BOLD;
+        break;
+    default:
+        if (fg & 8) look |= A_BOLD;
+        if (bg != 0 && bg != 6) look |= A_REVERSE;
+        break;
+    }
+}
+
+void drawCell(int x, int y, const Cell& c) {
+    attr_t look;
+    short pair;
+    cursesLook(c.attr, look, pair);
+    wchar_t text[2] = {0, 0};
+    if (unicode) {
+        text[0] = static_cast<wchar_t>(cp437ToUnicode(c.ch));
+    } else {
+        text[0] = static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(c.ch)));
+    }
+    cchar_t cc;
+    setcchar(&cc, text, look, pair, nullptr);
+    // The bottom right cell may report ERR (the cursor cannot move past it)
+    // and still be drawn.
+    mvwadd_wch(stdscr, originY + y, originX + x, &cc);
+}
+
+void placeScreen() {
+    tooSmall = COLS < SCREEN_COLUMNS || LINES < SCREEN_ROWS;
+    originX = tooSmall ? 0 : (COLS - SCREEN_COLUMNS) / 2;
+    originY = tooSmall ? 0 : (LINES - SCREEN_ROWS) / 2;
+    sentValid = false;
+}
+
+void showTooSmall() {
+    werase(stdscr);
+    char text[80];
+    std::snprintf(text, sizeof text, "Please make the terminal 80x25 (it is %dx%d)", COLS, LINES);
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, text, COLS > 0 ? COLS : 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+}  // namespace
+
+bool terminalStart(std::string& error) {
+    if (screen) return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "the screen and keyboard must be a terminal";
+        return false;
+    }
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    unicode = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    screen = newterm(nullptr, stdout, stdin);
+    if (!screen) {
+        const char* term = std::getenv("TERM");
+        error = std::string("cannot use the terminal type '") + (term ? term : "") + "'";
+        return false;
+    }
+    set_term(screen);
+    // Escape must reach the program at once: wait only for the rest of a
+    // key sequence the terminal sends in one go.
+    set_escdelay(10);
+    cbreak();  // not raw: Ctrl-C stays SIGINT
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    curs_set(0);
+    setUpColours();
+    placeScreen();
+    return true;
+}
+
+void terminalStop() {
+    if (!screen) return;
+    curs_set(1);
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    std::fflush(stdout);
+}
+
+bool terminalActive() { return screen != nullptr; }
+
+void terminalRefresh() {
+    if (!screen) return;
+    if (tooSmall) {
+        if (!sentValid) {
+            showTooSmall();
+            sentValid = true;
+        }
+        takeBell();
+        return;
+    }
+    if (!sentValid) {
+        attrset(A_NORMAL);
+        werase(stdscr);
+    }
+    const ScreenGrid& grid = screenGrid();
+    bool changed = !sentValid;
+    for (int y = 0; y < SCREEN_ROWS; ++y)
+        for (int x = 0; x < SCREEN_COLUMNS; ++x) {
+            const Cell& c = grid[y][x];
+            if (sentValid && c.ch == sent[y][x].ch && c.attr == sent[y][x].attr) continue;
+            drawCell(x, y, c);
+            sent[y][x] = c;
+            changed = true;
+        }
+    sentValid = true;
+    if (takeBell()) beep();
+    if (changed) {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+}
+
+void terminalResized() {
+    if (!screen) return;
+    winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    placeScreen();
+}
+
+TerminalKey terminalReadKey(int& code) {
+    if (!screen) return TerminalKey::None;
+    for (;;) {
+        wint_t ch = 0;
+        int kind = wget_wch(stdscr, &ch);
+        if (kind == ERR) return TerminalKey::None;
+        if (kind == KEY_CODE_YES) {
+            switch (ch) {
+            case KEY_RESIZE: return TerminalKey::Resize;
+            case KEY_ENTER: code = 13; return TerminalKey::Plain;
+            case KEY_BACKSPACE: code = 8; return TerminalKey::Plain;
+            case KEY_UP: code = 0x48; return TerminalKey::Extended;
+            case KEY_DOWN: code = 0x50; return TerminalKey::Extended;
+            case KEY_LEFT: code = 0x4B; return TerminalKey::Extended;
+            case KEY_RIGHT: code = 0x4D; return TerminalKey::Extended;
+            case KEY_HOME: case KEY_A1: code = 0x47; return TerminalKey::Extended;
+            case KEY_END: case KEY_C1: code = 0x4F; return TerminalKey::Extended;
+            case KEY_PPAGE: case KEY_A3: code = 0x49; return TerminalKey::Extended;
+            case KEY_NPAGE: case KEY_C3: code = 0x51; return TerminalKey::Extended;
+            case KEY_IC: code = 0x52; return TerminalKey::Extended;
+            case KEY_DC: code = 0x53; return TerminalKey::Extended;
+            default:
+                if (ch >= KEY_F(1) && ch <= KEY_F(10)) {
+                    code = 0x3B + static_cast<int>(ch - KEY_F(1));
+                    return TerminalKey::Extended;
+                }
+                continue;  // a key the PC keyboard does not have
+            }
+        }
+        switch (ch) {
+        case '\r': case '\n': code = 13; return TerminalKey::Plain;
+        case 127: case 8: code = 8; return TerminalKey::Plain;
+        default: break;
+        }
+        if (ch == 0) continue;  // would read as an extended key
+        if (ch < 0x20) {
+            code = static_cast<int>(ch);  // Escape, Tab, Ctrl keys as on the PC
+            return TerminalKey::Plain;
+        }
+        int b = unicodeToCp437(static_cast<char32_t>(ch));
+        if (b > 0) {
+            code = b;
+            return TerminalKey::Plain;
+        }
+    }
+}
+
+}  // namespace pc
