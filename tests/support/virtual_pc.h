@@ -1,0 +1,74 @@
+// A virtual PC for tests: the virtual clock, the cell model, scripted keys,
+// and COM1 wired to a simulated line whose far end is the module model, the
+// bare cable, or a peer of the test's own. Everything runs in the test's
+// thread; time moves only while the program (or the test) waits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "platform/com1_simulated_line.h"
+#include "platform/event_clock.h"
+#include "sim/kline_module.h"
+
+namespace testpc {
+
+constexpr pc::Micros ms(long long n) { return n * 1000; }
+
+// The cable alone: hands every byte back to COM1 (unless echo is off) and
+// then passes it to onByte, which may answer through host.
+class CablePeer final : public sim::LinePeer {
+public:
+    void fromProgram(std::uint8_t byte, long baud) override;
+    bool echo = true;
+    std::function<void(std::uint8_t byte, long baud)> onByte;
+    sim::LineHost* host = nullptr;
+};
+
+struct CableOnly {};
+
+class VirtualPc {
+public:
+    // COM1 wired to the module model.
+    explicit VirtualPc(const sim::Config& config = sim::Config());
+    // COM1 wired to the bare cable (cable()).
+    explicit VirtualPc(CableOnly);
+    // COM1 wired to a peer of the test's own.
+    explicit VirtualPc(std::unique_ptr<sim::LinePeer> peer);
+    VirtualPc(const VirtualPc&) = delete;
+    VirtualPc& operator=(const VirtualPc&) = delete;
+
+    pc::SimulatedLine& line() { return *line_; }
+    sim::LineHost& host() { return line_->host(); }
+    // The module model; fails the test when another far end is wired in.
+    sim::Module& module();
+    CablePeer& cable();
+
+    // What COM1 put on the line (t: when each byte completed).
+    const std::vector<pc::SimulatedLine::Sent>& sent() const { return line_->sent(); }
+    // Just the bytes, optionally only those sent at `baud`.
+    std::vector<unsigned char> sentBytes(long baud = 0) const;
+    // When sent()[i] started on the wire.
+    pc::Micros sentStart(std::size_t i) const;
+
+    pc::Micros now() const;
+    // Lets the line and the far end run until t, as a wait of the program would.
+    void runUntil(pc::Micros t);
+    // The far end puts these bytes on the line towards COM1 at t.
+    void deliverAt(pc::Micros t, std::initializer_list<unsigned char> bytes);
+    void deliverAt(pc::Micros t, const std::vector<unsigned char>& bytes);
+
+private:
+    void wire(std::unique_ptr<pc::SimulatedLine> line);
+    pc::SimulatedLine* line_ = nullptr;  // owned by the COM1 stand-in
+    CablePeer* cable_ = nullptr;
+};
+
+// The first microsecond at which readByte, called at `call`, gives up:
+// 91 ticks after the tick the call began in.
+pc::Micros readLimitFrom(pc::Micros call);
+
+}  // namespace testpc
