@@ -1,6 +1,253 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// Backup files of the module's EEPROM: a text file of 12 header lines with
+// the module's identification, then per window (0x1000, 0x2000 ... 0x5000,
+// 512 bytes each) an empty line, a three-line window header and up to 64
+// data lines "AAAAAA: B0 B1 B2 B3 B4 B5 B6 B7", one per 8-byte read answer.
+// Lines end in CR LF on disk; ';' starts a comment. The restore writes every
+// data line of such a file back, byte by byte, in file order.
+//
+// Where this departs from a plain DOS text-file writer and reader:
+// - the dump goes into a temporary file beside the named one, which replaces
+//   the old file only once the dump has run to its end and is on the disk; a
+//   write error, a kill or a power cut leaves the old file as it was;
+// - a read answer with fewer than eight data bytes gets no line (the format
+//   cannot mark missing bytes), and the window goes on;
+// - the restore skips a line it cannot read in full (see backup_line.h), and
+//   a file it cannot read to its end counts as failed;
+// - line feeds, carriage returns and Ctrl-Z in the identification are written
+//   as '?', so that the header stays a header for the reader;
+// - a failure leaves a short reason in fileNotice() for the menu to show,
+//   and a dump that could not write its file returns -1.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
 #include "include/vantaro.h"
-int dumpCCM(const char*) { return -1; }
-int restoreCCM(const char*) { return -1; }
-const char* fileNotice() { return ""; }
-void clearFileNotice() {}
+#include "obd/backup_line.h"
+#include "obd/text_lines.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+const int STREAM_BUFFER_SIZE = 512;
+const int WINDOW_COUNT = 5;
+const int WINDOW_SIZE = 0x200;
+const int LINE_BYTES = 8;
+
+char dumpStreamBuffer[STREAM_BUFFER_SIZE];
+char restoreStreamBuffer[STREAM_BUFFER_SIZE];
+char restoreLine[TEXT_LINE_CHARS + 1];
+
+char notice[300];
+
+// The dump's temporary file while it exists, for the termination cleanup.
+char dumpTempName[1024];
+int dumpTempExists;
+int cleanupRegistered;
+
+void setNotice(const char* what, const char* fileName) {
+    std::snprintf(notice, sizeof notice, "%s %s", what, fileName);
+}
+
+void removeDumpTemp() {
+    if (dumpTempExists) {
+        unlink(dumpTempName);
+        dumpTempExists = 0;
+    }
+}
+
+// The directory part of fileName ("" for the current directory), into dir.
+void directoryOf(const char* fileName, char* dir, int size) {
+    const char* slash = std::strrchr(fileName, '/');
+    int length = slash ? static_cast<int>(slash - fileName) + 1 : 0;
+    if (length >= size) length = size - 1;
+    std::memcpy(dir, fileName, length);
+    dir[length] = '\0';
+}
+
+// Creates the temporary file beside fileName, with the mode the named file
+// has or would get. Null when that cannot be done, or when fileName names
+// something a plain open for writing would refuse.
+std::FILE* createDumpTemp(const char* fileName) {
+    mode_t mode;
+    struct stat old;
+    if (stat(fileName, &old) == 0) {
+        if (!S_ISREG(old.st_mode) || access(fileName, W_OK) != 0) return nullptr;
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    const char* slash = std::strrchr(fileName, '/');
+    const char* base = slash ? slash + 1 : fileName;
+    if (*base == '\0') return nullptr;
+    char dir[sizeof dumpTempName];
+    directoryOf(fileName, dir, sizeof dir);
+    int n = std::snprintf(dumpTempName, sizeof dumpTempName, "%s.%s.XXXXXX", dir, base);
+    if (n < 0 || n >= static_cast<int>(sizeof dumpTempName)) return nullptr;
+
+    int fd = mkstemp(dumpTempName);
+    if (fd < 0) return nullptr;
+    dumpTempExists = 1;
+    std::FILE* output = nullptr;
+    if (fchmod(fd, mode) == 0) output = fdopen(fd, "wb");
+    if (output == nullptr) {
+        close(fd);
+        removeDumpTemp();
+    }
+    return output;
+}
+
+// Puts the finished dump in place of fileName: on the disk first, then
+// renamed over the old file. On any failure the temporary file goes and the
+// old file stays. Closes the stream either way.
+int finishDumpFile(std::FILE* output, const char* fileName, int written) {
+    if (written) {
+        written = std::fflush(output) == 0 && fsync(fileno(output)) == 0;
+    }
+    if (std::fclose(output) != 0) written = 0;
+    if (written) written = std::rename(dumpTempName, fileName) == 0;
+    if (!written) {
+        removeDumpTemp();
+        return 0;
+    }
+    dumpTempExists = 0;
+    // The rename itself reaches the disk with the directory.
+    char dir[sizeof dumpTempName];
+    directoryOf(fileName, dir, sizeof dir);
+    int dirFd = open(dir[0] ? dir : ".", O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return 1;
+}
+
+int writeText(std::FILE* output, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int writeText(std::FILE* output, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    int n = std::vfprintf(output, format, args);
+    va_end(args);
+    return n >= 0;
+}
+
+// An identification field as header text: up to its first zero, and never
+// a character that would end the line or the file for the reader.
+const char* headerText(const unsigned char* field, char* text) {
+    int n = 0;
+    for (; n < 50 && field[n] != 0; n++) {
+        char c = static_cast<char>(field[n]);
+        text[n] = (c == '\n' || c == '\r' || c == 0x1A) ? '?' : c;
+    }
+    text[n] = '\0';
+    return text;
+}
+
+int writeHeader(std::FILE* output) {
+    char a[51], b[51], c[51];
+    const tEcuData& d = ecuData;
+    return writeText(output, ";\r\n; DATOS DEL MODULO\r\n;\r\n") &&
+           writeText(output, "; Referencia:  %s\r\n", headerText(d.partNumber, a)) &&
+           writeText(output, "; Descripcion: %s%s\r\n", headerText(d.description1, a),
+                     headerText(d.description2, b)) &&
+           writeText(output, "; Soft Coding: %05u\r\n", softCoding(d.binario)) &&
+           writeText(output, "; Workshop:    %05u\r\n", workshopCode(d.binario)) &&
+           writeText(output, "; Info extra1: %s%s%s\r\n", headerText(d.extra1, a),
+                     headerText(d.extra2, b), headerText(d.extra3, c)) &&
+           writeText(output, "; Info extra2: %s%s%s\r\n", headerText(d.extra4, a),
+                     headerText(d.extra5, b), headerText(d.extra6, c)) &&
+           writeText(output, "; Info extra3: %s%s%s\r\n", headerText(d.extra7, a),
+                     headerText(d.extra8, b), headerText(d.extra9, c)) &&
+           writeText(output, "; Info extra4: %s%s%s\r\n", headerText(d.extra10, a),
+                     headerText(d.extra11, b), headerText(d.extra12, c)) &&
+           writeText(output, ";--------------------------------------------------\r\n");
+}
+
+}  // namespace
+
+const char* fileNotice() { return notice; }
+
+void clearFileNotice() { notice[0] = '\0'; }
+
+int dumpCCM(const char* fileName) {
+    clearFileNotice();
+    if (!cleanupRegistered) {
+        pc::onTermination(removeDumpTemp);
+        cleanupRegistered = 1;
+    }
+
+    std::FILE* output = createDumpTemp(fileName);
+    if (output != nullptr) std::setvbuf(output, dumpStreamBuffer, _IOFBF, sizeof dumpStreamBuffer);
+    drawOpMessage("Leyendo EPROM y volcando a fichero", fileName);
+    if (output == nullptr) {
+        setNotice("No se pudo escribir", fileName);
+        return -1;
+    }
+
+    int written = writeHeader(output);
+    int error = 0;
+    for (int w = 0; w < WINDOW_COUNT && written; w++) {
+        int start = 0x1000 * (w + 1);
+        written = writeText(output, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n", start,
+                            start + WINDOW_SIZE);
+        for (int j = 0; j < WINDOW_SIZE / LINE_BYTES && written; j++) {
+            int a = start + LINE_BYTES * j;
+            sendReadEprom(a, LINE_BYTES);
+            blockDataCount = -1;
+            error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
+            if (error == RESULT_BAD_TITLE || error < 0) break;
+            // A short answer would leave bytes of the last one in the line.
+            if (blockDataCount >= 0 && blockDataCount < LINE_BYTES) continue;
+            const unsigned char* v = epromBuffer;
+            written = writeText(output, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a, v[0],
+                                v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+            if (written) drawStar();
+        }
+    }
+
+    if (!finishDumpFile(output, fileName, written)) {
+        setNotice("No se pudo escribir", fileName);
+        return -1;
+    }
+    return error;
+}
+
+int restoreCCM(const char* fileName) {
+    clearFileNotice();
+    std::FILE* input = std::fopen(fileName, "rb");
+    if (input != nullptr)
+        std::setvbuf(input, restoreStreamBuffer, _IOFBF, sizeof restoreStreamBuffer);
+    drawOpMessage("Restaurando EPROM desde fichero", fileName);
+    if (input == nullptr) {
+        setNotice("No se pudo abrir", fileName);
+        return -1;
+    }
+
+    int error = 0;
+    while (readTextLine(input, restoreLine)) {
+        unsigned a;
+        if (parseBackupLine(restoreLine, &a, epromBuffer) != BACKUP_LINE_DATA) continue;
+        for (int k = 0; k < LINE_BYTES; k++) {
+            sendWriteEprom((a + k) & 0xFFFF, epromBuffer[k]);
+            // Behind the line's values, which are still to be written.
+            error = readBlock(epromBuffer + 10, 0, TITLE_WRITE_ANSWER);
+            if (error < 0) break;
+            drawStar();
+        }
+    }
+
+    int readFailed = std::ferror(input);
+    std::fclose(input);
+    if (readFailed) {
+        setNotice("No se pudo leer", fileName);
+        return -1;
+    }
+    return error;
+}

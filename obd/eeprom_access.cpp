@@ -1,9 +1,117 @@
-// STUB: placeholder so the tree links; replaced by the real implementation.
+// EEPROM access of the comfort module: a read request (title 0x19: count,
+// address high, address low) answered by a 0xEF block of the bytes read, and
+// a one-byte write request (title 0x1A: 1, address high, address low, value)
+// answered by a 0xF9 block. Every request is followed by reading its answer
+// before anything else goes out, so each operation starts and ends on the
+// program's turn to send.
+//
+// On top of them: long coding, each byte kept in three copies (the first one
+// read, a changed byte written to all three), and the feature switch pair,
+// one feature byte kept in three consecutive EEPROM bytes. A negative answer
+// result stops an operation at once; the block errors 3, 5 and 6 do not.
 #include "include/vantaro.h"
+#include "platform/pc.h"
+
 unsigned char epromBuffer[1024];
-int sendReadEprom(int, int) { return 0; }
-int sendWriteEprom(int, int) { return 0; }
-int readLongCoding(const short[][3], int, unsigned char*) { return 0; }
-int saveLongCoding(const short[][3], int, unsigned char*, unsigned char*) { return 0; }
-int getActivationStatus(int, int, int, int) { return -1; }
-int setActivationStatus(int, int, int, int, int, int, int) { return 0; }
+int blockDataCount = -1;
+
+int sendReadEprom(int address, int length) {
+    sendBuffer[0] = 6;
+    sendBuffer[1] = 0;
+    sendBuffer[2] = TITLE_READ_EEPROM;
+    sendBuffer[3] = static_cast<unsigned char>(length & 0xFF);
+    sendBuffer[4] = static_cast<unsigned char>((address >> 8) & 0xFF);
+    sendBuffer[5] = static_cast<unsigned char>(address & 0xFF);
+    return sendCommand();
+}
+
+int sendWriteEprom(int address, int value) {
+    sendBuffer[0] = 7;
+    sendBuffer[1] = 0;
+    sendBuffer[2] = TITLE_WRITE_EEPROM;
+    sendBuffer[3] = 0x01;
+    sendBuffer[4] = static_cast<unsigned char>((address >> 8) & 0xFF);
+    sendBuffer[5] = static_cast<unsigned char>(address & 0xFF);
+    sendBuffer[6] = static_cast<unsigned char>(value & 0xFF);
+    return sendCommand();
+}
+
+int readLongCoding(const short address[][3], int addrCount, unsigned char* conf) {
+    int error = 0;
+    for (int i = 0; i < addrCount; i++) {
+        sendReadEprom(address[i][0], 1);
+        // The answer lands in the scratch area so that a longer one cannot
+        // run into the next rows; seeding it with the old value keeps that
+        // value when the answer carries no data byte.
+        epromBuffer[0] = conf[i];
+        error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
+        conf[i] = epromBuffer[0];
+        if (error < 0) break;
+    }
+    return error;
+}
+
+int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
+                   unsigned char* origConf) {
+    int error = 0;
+    for (int i = 0; i < addrCount; i++) {
+        if (conf[i] == origConf[i]) continue;
+        for (int copy = 0; copy < 3; copy++) {
+            sendWriteEprom(address[i][copy], conf[i]);
+            error = readBlock(epromBuffer, 0, TITLE_WRITE_ANSWER);
+            if (error < 0) return error;
+        }
+    }
+    return error;
+}
+
+int getActivationStatus(int address, int ena_byte, int ena_mask, int activeLow) {
+    sendReadEprom(address, 3);
+    int error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
+    if (error < 0) return -1;
+
+    pc::printf("Datos: 0x%04Xh=0x%02Xh 0x%04X=h0x%02Xh 0x%04Xh=0x%02Xh\n\n", address,
+               epromBuffer[0], address + 1, epromBuffer[1], address + 2, epromBuffer[2]);
+
+    int b = epromBuffer[0];
+    int enabled;
+    if (ena_byte != -1)
+        enabled = (b == ena_byte);
+    else if (activeLow == 0)
+        enabled = ((b & ena_mask) != 0);
+    else
+        enabled = ((b | ena_mask) != 0xFF);  // one of the feature's bits is clear
+
+    if (error != 0) return -1;
+    return enabled;
+}
+
+int setActivationStatus(int newStatus, int address, int ena_byte, int ena_mask, int dis_byte,
+                        int dis_mask, int activeLow) {
+    // Starts from the byte getActivationStatus left in the scratch area.
+    int b = epromBuffer[0];
+    if (newStatus != 0) {
+        if (ena_byte != -1)
+            b = ena_byte;
+        else if (activeLow != 0)
+            b = b & ena_mask;
+        else
+            b = b | ena_mask;
+    } else {
+        if (dis_byte != -1)
+            b = dis_byte;
+        else if (activeLow != 0)
+            b = b | dis_mask;
+        else
+            b = b & dis_mask;
+    }
+    epromBuffer[0] = static_cast<unsigned char>(b & 0xFF);
+
+    int error = 0;
+    for (int k = 0; k < 3; k++) {
+        sendWriteEprom(address + k, epromBuffer[0]);
+        error = readBlock(nullptr, 0, TITLE_ACK);
+        if (error < 0) break;
+    }
+    return error;
+}

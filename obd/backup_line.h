@@ -1,0 +1,25 @@
+// One line of a backup file, as the restore reads it. A line whose first
+// character is ';' or '#' is a comment; one of nothing but white space is
+// empty; a data line is
+//
+//     [white space] ADDRESS ':' [white space] V1 <white space> V2 ... V8 [rest]
+//
+// every number hexadecimal, either case, with an optional "0x" prefix, of as
+// many digits as it likes: the address counts by its low 16 bits, a value by
+// its low 8; the rest of the line is ignored unless it begins with a letter
+// or '_' ("12G" is no value). Anything else (no address, white space before
+// the colon, fewer than eight values, a value that is not hexadecimal or is
+// not set off by white space) is incomplete: the restore skips it whole.
+#pragma once
+
+enum {
+    BACKUP_LINE_COMMENT,
+    BACKUP_LINE_EMPTY,
+    BACKUP_LINE_DATA,
+    BACKUP_LINE_INCOMPLETE,
+};
+
+// Classifies a zero-terminated line (its line feed may still be on it). For
+// a data line, its address and eight values are stored; for any other kind
+// neither is touched.
+int parseBackupLine(const char* line, unsigned* address, unsigned char values[8]);
