@@ -1,0 +1,44 @@
+// The rules the simulated module holds the program to that are about time
+// and line speed: the fixed pauses of the program (1 ms before every byte,
+// 30 ms before the key byte's complement, 60 ms + 1 ms before an
+// acknowledge) and 9600 baud after the wake-up. Protocol rules (complements,
+// counters, end bytes) are judged by the state machine, which records them
+// here too, so that there is one list of deviations in line order.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "sim/kline_module.h"
+
+namespace sim {
+
+class Checker {
+public:
+    void record(Micros t, long bytePosition, const std::string& what);
+    const std::vector<Deviation>& deviations() const { return list_; }
+
+    // Every byte that completes on the line, either direction (echoes not).
+    void lineByte(Micros done) { lineEnd_ = done; }
+    Micros lineEnd() const { return lineEnd_; }
+
+    // A program byte while the module is awake: its speed, and the 1 ms
+    // pause after the previous byte on the line (unless `pauseChecked` is
+    // false, where a longer pause of its own is checked instead).
+    void programByte(Micros done, long bytePosition, long baud, bool pauseChecked);
+    // The complement of the second key byte: at least 30 ms after that byte.
+    void keyComplement(Micros start, long bytePosition, Micros keyDelivered);
+    // An acknowledge: at least 61 ms after the module's block was read.
+    void acknowledge(Micros start, long bytePosition, Micros moduleBlockRead);
+
+private:
+    std::vector<Deviation> list_;
+    Micros lineEnd_ = std::numeric_limits<Micros>::min() / 2;
+};
+
+// "12.345 ms" for a deviation's text.
+std::string millis(Micros us);
+
+}  // namespace sim

@@ -1,0 +1,169 @@
+// Command-line options of the simulated module, shared by `vantaro
+// --simulate` and vantaro-sim. Each option is one argument, followed by its
+// value as the next argument where it takes one; NAME=VALUE pairs (latency,
+// fault) are one argument. Numbers are decimal, or hexadecimal with 0x.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/kline_module.h"
+
+namespace sim {
+
+namespace {
+
+// A whole number in [low, high], or nothing.
+bool number(const char* text, long long low, long long high, long long& value) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 0);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+struct FaultName {
+    const char* name;
+    long Faults::*field;
+};
+const FaultName FAULTS[] = {
+    {"silent-from", &Faults::silentFromByte}, {"corrupt", &Faults::corruptByte},
+    {"wrong-title", &Faults::wrongTitleBlock}, {"bad-end", &Faults::badEndBlock},
+    {"oversize", &Faults::oversizeBlock},
+};
+
+struct LatencyName {
+    const char* name;
+    Micros Latencies::*field;
+};
+const LatencyName LATENCIES[] = {
+    {"syncAfterAddress", &Latencies::syncAfterAddress}, {"keyByte", &Latencies::keyByte},
+    {"complement", &Latencies::complement},             {"nextByte", &Latencies::nextByte},
+    {"blockStart", &Latencies::blockStart},
+};
+
+bool fault(const std::string& spec, Faults& faults, std::string& error) {
+    if (spec == "no-wakeup") {
+        faults.noWakeup = true;
+        return true;
+    }
+    std::size_t eq = spec.find('=');
+    std::string kind = spec.substr(0, eq);
+    for (const FaultName& f : FAULTS) {
+        if (kind != f.name) continue;
+        long long n = 0;
+        if (eq == std::string::npos || !number(spec.c_str() + eq + 1, 0, LONG_MAX, n)) {
+            error = "--fault " + kind + " needs =N, a byte or block number from 0";
+            return false;
+        }
+        faults.*f.field = static_cast<long>(n);
+        return true;
+    }
+    error = "--fault: unknown kind '" + kind +
+            "' (silent-from=N, corrupt=N, wrong-title=N, bad-end=N, oversize=N, no-wakeup)";
+    return false;
+}
+
+bool latency(const std::string& spec, Latencies& latencies, std::string& error) {
+    std::size_t eq = spec.find('=');
+    std::string name = spec.substr(0, eq);
+    for (const LatencyName& l : LATENCIES) {
+        if (name != l.name) continue;
+        long long us = 0;
+        if (eq == std::string::npos || !number(spec.c_str() + eq + 1, 0, 60000000, us)) {
+            error = "--latency " + name + " needs =US, microseconds from 0 to 60000000";
+            return false;
+        }
+        latencies.*l.field = us;
+        return true;
+    }
+    error = "--latency: unknown name '" + name +
+            "' (syncAfterAddress, keyByte, complement, nextByte, blockStart)";
+    return false;
+}
+
+}  // namespace
+
+bool parseSimOption(int argc, char** argv, int index, Config& config, int& consumed,
+                    std::string& error) {
+    error.clear();
+    consumed = 0;
+    if (index < 0 || index >= argc || !argv[index]) return false;
+    std::string option = argv[index];
+    const char* value = index + 1 < argc ? argv[index + 1] : nullptr;
+    auto missing = [&](const char* what) {
+        error = option + " needs " + what;
+        return false;
+    };
+
+    if (option == "--rear-by-part-number") {
+        config.rearDoorsByPartNumber = true;
+        consumed = 1;
+        return true;
+    }
+    if (option == "--no-echo") {
+        config.cableEcho = false;
+        consumed = 1;
+        return true;
+    }
+
+    const char* const WITH_VALUE[] = {"--family", "--doors",  "--sim-login", "--silence",
+                                      "--latency", "--eeprom", "--sim-trace", "--fault"};
+    bool known = false;
+    for (const char* name : WITH_VALUE) known = known || option == name;
+    if (!known) return false;
+    if (!value) return missing("a value");
+
+    long long n = 0;
+    if (option == "--family") {
+        if (std::strcmp(value, "1C0") == 0) {
+            config.family = Family::F1C0;
+        } else if (std::strcmp(value, "1J0") == 0) {
+            config.family = Family::F1J0;
+        } else {
+            return missing("1C0 or 1J0");
+        }
+    } else if (option == "--doors") {
+        if (!number(value, 0, 15, n)) return missing("a door mask from 0 to 15");
+        config.doors = static_cast<unsigned>(n);
+    } else if (option == "--sim-login") {
+        if (!number(value, 0, 65535, n)) return missing("a login code from 0 to 65535");
+        config.loginCode = static_cast<int>(n);
+    } else if (option == "--silence") {
+        if (!number(value, 1, 3600000, n)) return missing("milliseconds from 1 to 3600000");
+        config.silenceTimeout = n * 1000;
+    } else if (option == "--latency") {
+        if (!latency(value, config.latency, error)) return false;
+    } else if (option == "--eeprom") {
+        if (!*value) return missing("a file name");
+        config.eepromFile = value;
+    } else if (option == "--sim-trace") {
+        if (!*value) return missing("a file name");
+        config.traceFile = value;
+    } else if (option == "--fault") {
+        if (!fault(value, config.faults, error)) return false;
+    }
+    consumed = 2;
+    return true;
+}
+
+std::string simOptionsHelp() {
+    return "Simulated module:\n"
+           "  --family 1C0|1J0        module family (default 1C0)\n"
+           "  --doors MASK            door modules present, 0-15: 1 front left, 2 front right,\n"
+           "                          4 rear left, 8 rear right (default 15)\n"
+           "  --rear-by-part-number   the seventh extended block repeats the part number\n"
+           "  --sim-login CODE        login code the module accepts (default 10849)\n"
+           "  --silence MS            the module drops the link after MS of silence (default 1000)\n"
+           "  --latency NAME=US       module delay in microseconds; NAME is syncAfterAddress,\n"
+           "                          keyByte, complement, nextByte or blockStart\n"
+           "  --eeprom FILE           raw 65536-byte EEPROM image, created when missing\n"
+           "  --sim-trace FILE        write every byte on the line to FILE\n"
+           "  --fault KIND=N          misbehave: silent-from=BYTE, corrupt=BYTE, wrong-title=BLOCK,\n"
+           "                          bad-end=BLOCK, oversize=BLOCK; or --fault no-wakeup\n"
+           "  --no-echo               a cable that does not echo the bytes sent\n";
+}
+
+}  // namespace sim
