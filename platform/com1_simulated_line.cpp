@@ -46,6 +46,7 @@ struct SimulatedLine::Impl {
         long baud = 0;
         Micros lineFreeAt = 0;  // end of the last byte put on the line
         std::vector<Sent> sent;
+        std::vector<Sent> received;
     };
 
     std::shared_ptr<Core> core = std::make_shared<Core>();
@@ -62,6 +63,7 @@ void SimulatedLine::Impl::Host::toProgram(std::uint8_t byte) {
     {
         std::lock_guard<std::mutex> lk(core_.mutex);
         if (!core_.open) return;
+        core_.received.push_back(Sent{eventClock().now(), byte, core_.baud});
     }
     unsigned char b = byte;
     com1Received(&b, 1);
@@ -122,5 +124,9 @@ sim::Module* SimulatedLine::module() { return impl_->core->module.get(); }
 sim::LineHost& SimulatedLine::host() { return impl_->core->host; }
 
 const std::vector<SimulatedLine::Sent>& SimulatedLine::sent() const { return impl_->core->sent; }
+
+const std::vector<SimulatedLine::Sent>& SimulatedLine::received() const {
+    return impl_->core->received;
+}
 
 }  // namespace pc

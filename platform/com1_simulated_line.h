@@ -36,6 +36,9 @@ public:
         long baud;
     };
     const std::vector<Sent>& sent() const;
+    // Bytes the far end put on the line towards COM1 while the port was
+    // open, with the time each completed and the port's rate then.
+    const std::vector<Sent>& received() const;
 
 private:
     struct Impl;

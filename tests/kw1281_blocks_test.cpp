@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct BlockCase {
     Bytes answers;  // the program's complements, in order
     int counterAfter;
 };
+
+void PrintTo(const BlockCase& row, std::ostream* os) { *os << row.name; }
 
 std::vector<BlockCase> blockCases() {
     const Bytes d46 = dataBytes(46);

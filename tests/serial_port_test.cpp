@@ -3,6 +3,7 @@
 // the simulated line.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct ReadCase {
     int leftUnread;
     int nextRead;  // what a following readByte(1) gives
 };
+
+void PrintTo(const ReadCase& row, std::ostream* os) { *os << row.name; }
 
 class ReadByteTiming : public QuietLine, public ::testing::WithParamInterface<ReadCase> {};
 

@@ -40,6 +40,13 @@ void VirtualPc::wire(std::unique_ptr<pc::SimulatedLine> line) {
     pc::useCom1(std::move(line));
 }
 
+void VirtualPc::wireModule(const sim::Config& config) {
+    cable_ = nullptr;
+    auto line = std::make_unique<pc::SimulatedLine>(config);
+    line_ = line.get();
+    pc::useCom1(std::move(line));
+}
+
 sim::Module& VirtualPc::module() {
     sim::Module* m = line_->module();
     if (!m) {

@@ -49,10 +49,16 @@ public:
 
     // What COM1 put on the line (t: when each byte completed).
     const std::vector<pc::SimulatedLine::Sent>& sent() const { return line_->sent(); }
+    // What the far end put on the line towards COM1 while the port was open.
+    const std::vector<pc::SimulatedLine::Sent>& received() const { return line_->received(); }
     // Just the bytes, optionally only those sent at `baud`.
     std::vector<unsigned char> sentBytes(long baud = 0) const;
     // When sent()[i] started on the wire.
     pc::Micros sentStart(std::size_t i) const;
+
+    // A module of another configuration behind COM1 from now on, the clock
+    // and the program's state going on (two connections in a row).
+    void wireModule(const sim::Config& config);
 
     pc::Micros now() const;
     // Lets the line and the far end run until t, as a wait of the program would.
