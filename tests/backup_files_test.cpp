@@ -1,0 +1,470 @@
+// Backup and restore files against the simulated module, each run inside a
+// whole connection as the comfort menu runs it: the file a dump writes, the
+// bytes a restore writes back, the reader's line forms, and the failures
+// (module faults, files that cannot be made or read, a dump that dies).
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "include/vantaro.h"
+#include "platform/pc.h"
+#include "sim/kline_module.h"
+#include "support/memory_link.h"
+#include "support/virtual_pc.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Writes = std::vector<std::pair<unsigned, unsigned>>;  // address, value
+
+class TempDir {
+public:
+    TempDir() {
+        char name[] = "/tmp/vantaro-backup-XXXXXX";
+        path_ = mkdtemp(name);
+    }
+    ~TempDir() {
+        for (const std::string& f : entries()) std::remove((path_ + "/" + f).c_str());
+        rmdir(path_.c_str());
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        if (DIR* d = opendir(path_.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    out.push_back(e->d_name);
+            closedir(d);
+        }
+        return out;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// The file's lines, each of which must end in CR LF.
+Lines crlfLines(const std::string& text) {
+    Lines out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "last line without CR LF";
+        if (end == std::string::npos) break;
+        std::string line = text.substr(at, end - at);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "bare line feed in: " << line;
+        out.push_back(line);
+        at = end + 2;
+    }
+    return out;
+}
+
+std::string dataLine(unsigned address, const sim::Eeprom& image) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X", address,
+                  image[address], image[address + 1], image[address + 2], image[address + 3],
+                  image[address + 4], image[address + 5], image[address + 6], image[address + 7]);
+    return line;
+}
+
+std::string windowHeader(unsigned start) {
+    char line[64];
+    std::snprintf(line, sizeof line, "; Volcando direcciones %04X a %04X...", start, start + 0x200);
+    return line;
+}
+
+// The lines a dump writes for windows whose reads gave `count[w]` lines.
+Lines expectedBody(const sim::Eeprom& image, const int (&count)[5]) {
+    Lines out;
+    for (int w = 0; w < 5; ++w) {
+        unsigned start = 0x1000u * (w + 1);
+        out.insert(out.end(), {"", ";", windowHeader(start), ";"});
+        for (int j = 0; j < count[w]; ++j) out.push_back(dataLine(start + 8 * j, image));
+    }
+    return out;
+}
+
+Lines bodyOf(const Lines& lines) { return Lines(lines.begin() + std::min<long>(12, lines.size()), lines.end()); }
+
+std::string text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+bool onScreen(const std::string& s) {
+    for (int y = 1; y <= pc::SCREEN_ROWS; ++y)
+        if (pc::screenRow(y).find(s) != std::string::npos) return true;
+    return false;
+}
+
+Writes writesOf(const sim::Module& m, std::size_t from = 0) {
+    Writes out;
+    for (std::size_t i = from; i < m.writes().size(); ++i)
+        out.emplace_back(m.writes()[i].address, m.writes()[i].value);
+    return out;
+}
+
+// Spinner steps taken between two readings of connStar.
+int spinnerSteps(int before, int after) { return (after - before + 4) % 4; }
+
+TEST(Backup, FullDumpHoldsIdentificationAndEveryWindowByteForByte) {
+    TempDir dir;
+    sim::Config config;
+    testpc::VirtualPc vpc(config);
+    const std::string name = dir.file("PRUEBA.out");
+    int starBefore = 0, starAfter = 0;
+    const int result = testpc::runInConnection([&] {
+        starBefore = connStar;
+        int r = dumpCCM(name.c_str());
+        starAfter = connStar;
+        return r;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(fileNotice(), "");
+    EXPECT_TRUE(onScreen("Leyendo EPROM y volcando a fichero"));
+    EXPECT_TRUE(onScreen(name.substr(name.size() - 10)));
+    EXPECT_EQ(vpc.module().readRequests(), 320);
+    EXPECT_TRUE(vpc.module().deviations().empty());
+    EXPECT_EQ(spinnerSteps(starBefore, starAfter), 320 % 4);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"PRUEBA.out"});
+
+    const Lines lines = crlfLines(readFile(name));
+    ASSERT_EQ(lines.size(), 352u);
+    const auto id = sim::identificationBlocks(config);
+    const Lines header = {
+        ";",
+        "; DATOS DEL MODULO",
+        ";",
+        "; Referencia:  " + text(id[0]),
+        "; Descripcion: " + text(id[1]) + text(id[2]),
+        "; Soft Coding: 00259",
+        "; Workshop:    01234",
+        "; Info extra1: " + text(id[4]) + text(id[5]) + text(id[6]),
+        "; Info extra2: " + text(id[7]) + text(id[8]) + text(id[9]),
+        "; Info extra3: " + text(id[10]) + text(id[11]) + text(id[12]),
+        "; Info extra4: " + text(id[13]) + text(id[14]) + text(id[15]),
+        ";" + std::string(50, '-'),
+    };
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 12), header);
+    EXPECT_EQ((Lines{lines[12], lines[13], lines[14], lines[15]}),
+              (Lines{"", ";", "; Volcando direcciones 1000 a 1200...", ";"}));
+    EXPECT_EQ(lines[16].substr(0, 8), "001000: ");
+    EXPECT_EQ(lines.back().substr(0, 8), "0051F8: ");
+    EXPECT_EQ(bodyOf(lines), expectedBody(vpc.module().image(), {64, 64, 64, 64, 64}));
+}
+
+TEST(Backup, RestoringADumpWritesEveryDataByteOnceInFileOrder) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("COPIA.out");
+    ASSERT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
+
+    const sim::Eeprom original = vpc.module().image();
+    for (unsigned w = 1; w <= 5; ++w)
+        for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a) vpc.module().setEeprom(a, 0x00);
+    const std::size_t writesBefore = vpc.module().writes().size();
+    int starBefore = 0, starAfter = 0;
+    const int result = testpc::runInConnection([&] {
+        starBefore = connStar;
+        int r = restoreCCM(name.c_str());
+        starAfter = connStar;
+        return r;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(onScreen("Restaurando EPROM desde fichero"));
+    Writes expected;
+    for (int w = 1; w <= 5; ++w)
+        for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a) expected.emplace_back(a, original[a]);
+    EXPECT_EQ(writesOf(vpc.module(), writesBefore), expected);
+    EXPECT_TRUE(vpc.module().image() == original);
+    EXPECT_EQ(spinnerSteps(starBefore, starAfter), 2560 % 4);
+    EXPECT_TRUE(vpc.module().deviations().empty());
+    // The last data line's values stay in the scratch area.
+    EXPECT_EQ(std::vector<unsigned char>(epromBuffer, epromBuffer + 8),
+              std::vector<unsigned char>(original.begin() + 0x51F8, original.begin() + 0x5200));
+}
+
+// ---- the reader's line forms ------------------------------------------------
+
+struct ReaderCase {
+    const char* what;
+    std::string file;
+    Writes writes;
+};
+
+Writes run(unsigned address, std::vector<unsigned> values) {
+    Writes w;
+    for (unsigned v : values) w.emplace_back(address++ & 0xFFFF, v);
+    return w;
+}
+
+Writes operator+(Writes a, const Writes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Writes ONE_TO_EIGHT_AT_10B8 = run(0x10B8, {1, 2, 3, 4, 5, 6, 7, 8});
+
+std::vector<ReaderCase> readerCases() {
+    const std::string padded = "2000: 1 2 3 4 5 6 7 8";
+    std::string longLine = padded + std::string(254 - padded.size(), ' ') + "3000: 9 9 9 9 9 9 9 9";
+    longLine += std::string(300 - longLine.size(), ' ');
+    return {
+        {"lower case, one digit", "10b8: 1 2 3 4 5 6 7 8\n", ONE_TO_EIGHT_AT_10B8},
+        {"0x prefixes, tabs, leading blanks", "\t 0x10B8:0x01\t02 3 4 5 6 7 0X8\r\n", ONE_TO_EIGHT_AT_10B8},
+        {"CR LF and LF alike", "10B8: 1 2 3 4 5 6 7 8\r\n1000: 9 9 9 9 9 9 9 9\n",
+         ONE_TO_EIGHT_AT_10B8 + run(0x1000, {9, 9, 9, 9, 9, 9, 9, 9})},
+        {"low 8 bits of a value", "1000: 1AB 2 3 4 5 6 7 8\n", run(0x1000, {0xAB, 2, 3, 4, 5, 6, 7, 8})},
+        {"address wraps past FFFF", "FFFC: 1 2 3 4 5 6 7 8\n", run(0xFFFC, {1, 2, 3, 4, 5, 6, 7, 8})},
+        {"low 16 bits of an address", "7FFFC: 1 2 3 4 5 6 7 8\n", run(0xFFFC, {1, 2, 3, 4, 5, 6, 7, 8})},
+        {"comments and empty lines", ";\n# 1000: 1 2 3 4 5 6 7 8\n\n   \t\n10b8: 1 2 3 4 5 6 7 8\n",
+         ONE_TO_EIGHT_AT_10B8},
+        {"trailing comment", "10B8: 1 2 3 4 5 6 7 8 ; was 0 0 0\n", ONE_TO_EIGHT_AT_10B8},
+        {"last line without line end", "10B8: 1 2 3 4 5 6 7 8", ONE_TO_EIGHT_AT_10B8},
+        {"Ctrl-Z ends the file", "10B8: 1 2 3 4 5 6 7 8\n\x1A" "1000: 9 9 9 9 9 9 9 9\n", ONE_TO_EIGHT_AT_10B8},
+        {"300-char line in two pieces", longLine + "\n",
+         run(0x2000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x3000, {9, 9, 9, 9, 9, 9, 9, 9})},
+        {"space before ';' is no comment, and is skipped", " ;1000: 1 2 3 4 5 6 7 8\n10b8: 1 2 3 4 5 6 7 8\n",
+         ONE_TO_EIGHT_AT_10B8},
+        {"incomplete lines skipped whole",
+         "1000: 1 2 3 4 5 6 7\n1000 1 2 3 4 5 6 7 8\n1000 : 1 2 3 4 5 6 7 8\n: 1 2 3 4 5 6 7 8\n"
+         "1000: 1 2 3 G 5 6 7 8\nhello\n10b8: 1 2 3 4 5 6 7 8\n",
+         ONE_TO_EIGHT_AT_10B8},
+        {"empty file", "", {}},
+        {"only comments and empty lines", ";\n; DATOS DEL MODULO\r\n\r\n#\n", {}},
+    };
+}
+
+class RestoreReader : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(RestoreReader, WritesExactlyTheDataLines) {
+    const ReaderCase& c = GetParam();
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("EDITADO.out");
+    writeFile(name, c.file);
+    std::size_t blocksBefore = 0, blocksAfter = 0;
+    const int result = testpc::runInConnection([&] {
+        blocksBefore = vpc.module().blocks().size();
+        int r = restoreCCM(name.c_str());
+        blocksAfter = vpc.module().blocks().size();
+        return r;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(writesOf(vpc.module()), c.writes);
+    // Nothing but the writes goes to the module.
+    EXPECT_EQ(blocksAfter - blocksBefore, c.writes.size());
+    EXPECT_TRUE(vpc.module().deviations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RestoreReader, ::testing::ValuesIn(readerCases()),
+                         [](const ::testing::TestParamInfo<ReaderCase>& param) {
+                             std::string n;
+                             for (const char* p = param.param.what; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+// ---- module faults ------------------------------------------------------------
+
+TEST(Backup, WrongTitleEndsOnlyItsWindow) {
+    TempDir dir;
+    sim::Config config;
+    // Module blocks 0-15 identify, 16 answers the login; the dump's read
+    // answers follow. This one is the eleventh read of window 0x2000.
+    config.faults.wrongTitleBlock = 17 + 64 + 10;
+    testpc::VirtualPc vpc(config);
+    const std::string name = dir.file("PARCIAL.out");
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
+    const Lines lines = crlfLines(readFile(name));
+    EXPECT_EQ(bodyOf(lines), expectedBody(vpc.module().image(), {64, 10, 64, 64, 64}));
+    EXPECT_EQ(vpc.module().readRequests(), 64 + 11 + 3 * 64);
+}
+
+TEST(Backup, ReadsTimingOutEndTheWindowAndLaterWindowsAreStillAsked) {
+    TempDir dir;
+    testpc::GatedPc gpc;
+    sim::Module& module = gpc.gate->module();
+    // Silence from the answer to the eleventh read of window 0x2000 on.
+    gpc.gate->mute = [&] { return module.readRequests() >= 64 + 11; };
+    const std::string name = dir.file("CORTADO.out");
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), -1);
+    const Lines lines = crlfLines(readFile(name));
+    EXPECT_EQ(bodyOf(lines), expectedBody(module.image(), {64, 10, 0, 0, 0}));
+    // One request per later window went out: title 0x19, 8 bytes, address.
+    const std::vector<unsigned char> sent = gpc.vpc->sentBytes(9600);
+    for (unsigned start : {0x3000u, 0x4000u, 0x5000u}) {
+        const std::vector<unsigned char> request = {0x19, 0x08, static_cast<unsigned char>(start >> 8), 0x00};
+        EXPECT_NE(std::search(sent.begin(), sent.end(), request.begin(), request.end()), sent.end())
+            << std::hex << start;
+    }
+}
+
+TEST(Backup, ModuleThatAnswersNoReadGivesHeadersOnly) {
+    TempDir dir;
+    sim::Config config;
+    config.loginCode = 4711;  // the program's login fails: every read is refused
+    testpc::VirtualPc vpc(config);
+    const std::string name = dir.file("VACIO.out");
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), RESULT_BAD_TITLE);
+    const Lines lines = crlfLines(readFile(name));
+    EXPECT_EQ(lines.size(), 12u + 5 * 4);
+    EXPECT_EQ(bodyOf(lines), expectedBody(vpc.module().image(), {0, 0, 0, 0, 0}));
+    EXPECT_EQ(vpc.module().readRequests(), 5);
+}
+
+TEST(Backup, SilenceDuringRestoreEndsTheLineAndTheNextLineIsTried) {
+    TempDir dir;
+    testpc::GatedPc gpc;
+    sim::Module& module = gpc.gate->module();
+    gpc.gate->mute = [&] { return module.writes().size() >= 10; };
+    const std::string name = dir.file("TRES.out");
+    writeFile(name, "1000: 1 2 3 4 5 6 7 8\r\n2000: 11 12 13 14 15 16 17 18\r\n3000: 21 22 23 24 25 26 27 28\r\n");
+    int starBefore = 0, starAfter = 0;
+    EXPECT_EQ(testpc::runInConnection([&] {
+                  starBefore = connStar;
+                  int r = restoreCCM(name.c_str());
+                  starAfter = connStar;
+                  return r;
+              }),
+              -1);
+    const Writes got = writesOf(module);
+    ASSERT_GE(got.size(), 10u);
+    EXPECT_EQ(Writes(got.begin(), got.begin() + 10),
+              run(0x1000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x2000, {0x11, 0x12}));
+    EXPECT_EQ(spinnerSteps(starBefore, starAfter), 9 % 4);
+    // The third line's first write still went out.
+    const std::vector<unsigned char> sent = gpc.vpc->sentBytes(9600);
+    const std::vector<unsigned char> request = {0x1A, 0x01, 0x30, 0x00, 0x21};
+    EXPECT_NE(std::search(sent.begin(), sent.end(), request.begin(), request.end()), sent.end());
+}
+
+// ---- files --------------------------------------------------------------------
+
+TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string missing = dir.file("no/PRUEBA.out");
+    for (bool dump : {true, false}) {
+        std::size_t blocksBefore = 0, blocksAfter = 0;
+        const int result = testpc::runInConnection([&] {
+            blocksBefore = vpc.module().blocks().size();
+            int r = dump ? dumpCCM(missing.c_str()) : restoreCCM(missing.c_str());
+            blocksAfter = vpc.module().blocks().size();
+            return r;
+        });
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(blocksAfter, blocksBefore);
+        EXPECT_TRUE(onScreen(dump ? "Leyendo EPROM y volcando a fichero" : "Restaurando EPROM desde fichero"));
+        EXPECT_EQ(std::string(fileNotice()), (dump ? "No se pudo escribir " : "No se pudo abrir ") + missing);
+        clearFileNotice();
+        EXPECT_STREQ(fileNotice(), "");
+    }
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(Backup, DumpReplacesAnExistingFileWhole) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("VIEJO.out");
+    writeFile(name, std::string(40000, 'x'));
+    chmod(name.c_str(), 0640);
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
+    const Lines lines = crlfLines(readFile(name));
+    EXPECT_EQ(lines.size(), 352u);
+    EXPECT_EQ(bodyOf(lines), expectedBody(vpc.module().image(), {64, 64, 64, 64, 64}));
+    struct stat st;
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"VIEJO.out"});
+}
+
+// Runs a dump of `name` in a child process; `prepare` runs in the child
+// first. Returns the child's wait status; the child exits 0 when the dump
+// returned -1 with the write notice, 1 otherwise.
+int dumpInChild(const std::string& name, const std::function<void(testpc::GatedPc&)>& prepare) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        testpc::GatedPc gpc;
+        prepare(gpc);
+        int r = testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
+        bool failed = r == -1 && std::string(fileNotice()) == "No se pudo escribir " + name;
+        _exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(Backup, WriteErrorLeavesTheOldFileAndNoTemporaryFile) {
+    TempDir dir;
+    const std::string name = dir.file("LLENO.out");
+    const std::string old = "; a backup from last year\r\n001000: 01 02 03 04 05 06 07 08\r\n";
+    writeFile(name, old);
+    const int status = dumpInChild(name, [](testpc::GatedPc&) {
+        // A disk that fills up after 4 KiB of the new file.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the dump did not report the write error";
+    EXPECT_EQ(readFile(name), old);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"LLENO.out"});
+}
+
+TEST(Backup, DumpKilledHalfwayLeavesTheOldFileAsItWas) {
+    TempDir dir;
+    const std::string name = dir.file("MATADO.out");
+    const std::string old = "; a good backup\r\n001000: 01 02 03 04 05 06 07 08\r\n";
+    writeFile(name, old);
+    const int status = dumpInChild(name, [](testpc::GatedPc& gpc) {
+        sim::Module* module = &gpc.gate->module();
+        gpc.gate->mute = [module] {
+            if (module->readRequests() >= 150) kill(getpid(), SIGKILL);
+            return false;
+        };
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(readFile(name), old);
+    // A kill cannot be cleaned up after: what may stay is the hidden,
+    // partial temporary file beside the untouched backup.
+    for (const std::string& e : dir.entries()) {
+        if (e == "MATADO.out") continue;
+        EXPECT_EQ(e.rfind(".MATADO.out.", 0), 0u) << e;
+        const std::string partial = readFile(dir.file(e));
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = partial.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+        EXPECT_LT(lines, 352u);
+    }
+}
+
+}  // namespace
