@@ -27,10 +27,12 @@ struct Callback {
     static inline int calls = 0;
     static inline int stopAt = 1;
     static inline std::vector<tEcuData> seen;
+    static inline std::vector<int> spinner;  // connStar at each call
     static inline void (*duringCall)(int call) = nullptr;
     static int run(tEcuData data) {
         ++calls;
         seen.push_back(data);
+        spinner.push_back(connStar);
         if (duringCall) duringCall(calls);
         return calls >= stopAt ? 1 : 0;
     }
@@ -76,11 +78,18 @@ pc::Micros lastReceivedBefore(const testpc::VirtualPc& vpc, pc::Micros t) {
     return last;
 }
 
+bool screenShows(const std::string& text) {
+    for (int y = 1; y <= pc::SCREEN_ROWS; ++y)
+        if (pc::screenRow(y).find(text) != std::string::npos) return true;
+    return false;
+}
+
 struct ModuleConnection : ::testing::Test {
     void SetUp() override {
         Callback::calls = 0;
         Callback::stopAt = 1;
         Callback::seen.clear();
+        Callback::spinner.clear();
         Callback::duringCall = nullptr;
     }
     void TearDown() override {
@@ -109,6 +118,9 @@ TEST_F(ModuleConnection, WholeConnectionKeepsTheLinkAndFollowsTheProtocol) {
 
     ASSERT_EQ(Callback::calls, 4);
     for (const tEcuData& d : Callback::seen) EXPECT_EQ(std::memcmp(&d, &ecuData, sizeof d), 0);
+    // The spinner moved on once before each call.
+    for (std::size_t i = 1; i < Callback::spinner.size(); ++i)
+        EXPECT_EQ(Callback::spinner[i], (Callback::spinner[i - 1] + 1) % 4) << "call " << i;
 
     // Answers to the sixteen blocks, the login, then one acknowledge per
     // callback that asked to go on.
@@ -155,6 +167,9 @@ TEST_F(ModuleConnection, NoEchoOfTheAddressClosesAfterTheLimit) {
     EXPECT_EQ(vpc.now(), testpc::readLimitFrom(vpc.sentStart(0)));
     EXPECT_TRUE(vpc.sentBytes(9600).empty());
     EXPECT_EQ(Callback::calls, 0);
+    // The message panel stays until the caller redraws.
+    EXPECT_TRUE(screenShows("Estableciendo comunicaci\xA2n con")) << pc::screenDump();
+    EXPECT_TRUE(screenShows("M\xA2" "dulo Comfort")) << pc::screenDump();
 }
 
 TEST_F(ModuleConnection, NoKeyBytesClosesAfterTheLimit) {
@@ -287,12 +302,6 @@ public:
 private:
     std::string reason_;
 };
-
-bool screenShows(const std::string& text) {
-    for (int y = 1; y <= pc::SCREEN_ROWS; ++y)
-        if (pc::screenRow(y).find(text) != std::string::npos) return true;
-    return false;
-}
 
 struct PanelCase {
     const char* name;
