@@ -52,18 +52,27 @@ short terminalColour(int pc) {
     }
 }
 
+// Pair of a foreground and background; light grey on black, the PC's
+// usual look, is pair 0 so that 8 background by 8 foreground colours fit a
+// terminal with 64 pairs.
+short pairOf(int fg, int bg, int foregrounds) {
+    return static_cast<short>((bg * foregrounds + fg) ^ 7);
+}
+
 void setUpColours() {
     colourMode = 0;
     if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 256 && COLOR_PAIRS > 128) colourMode = 256;
-    else if (COLORS >= 16 && COLOR_PAIRS > 128) colourMode = 16;
-    else if (COLORS >= 8 && COLOR_PAIRS > 64) colourMode = 8;
+    if (COLORS >= 256 && COLOR_PAIRS >= 128) colourMode = 256;
+    else if (COLORS >= 16 && COLOR_PAIRS >= 128) colourMode = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64) colourMode = 8;
     else return;
     const int foregrounds = colourMode == 8 ? 8 : 16;
+    assume_default_colors(terminalColour(7), terminalColour(0));
     for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < foregrounds; ++fg)
-            init_pair(static_cast<short>(1 + bg * foregrounds + fg), terminalColour(fg),
-                      terminalColour(bg));
+        for (int fg = 0; fg < foregrounds; ++fg) {
+            const short pair = pairOf(fg, bg, foregrounds);
+            if (pair != 0) init_pair(pair, terminalColour(fg), terminalColour(bg));
+        }
 }
 
 // Curses attributes and colour pair of a PC attribute.
@@ -74,9 +83,9 @@ void cursesLook(unsigned char attr, attr_t& look, short& pair) {
     pair = 0;
     switch (colourMode) {
     case 256:
-    case 16: pair = static_cast<short>(1 + bg * 16 + fg); break;
+    case 16: pair = pairOf(fg, bg, 16); break;
     case 8:
-        pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+        pair = pairOf(fg & 7, bg, 8);
         if (fg & 8) look |= A_BOLD;
         break;
     default:

@@ -29,13 +29,13 @@ wait_for() {
     return 1
 }
 
-# Starts the program in a fresh pane of $1 x $2 with locale $3.
+# Starts the program in a fresh pane of $1 x $2 with locale $3 (and TERM $4).
 start() {
     tm kill-server 2>/dev/null
     runs=$((runs + 1))
     SOCK="$SOCK_BASE-$runs"
     tm new-session -d -s t -x "$1" -y "$2" \
-        "cd '$WORK' && env TERM=screen-256color LC_ALL=$3 '$BIN' --simulate; echo EXIT=\$?; sleep 60"
+        "cd '$WORK' && env TERM=${4:-screen-256color} LC_ALL=$3 '$BIN' --simulate; echo EXIT=\$?; sleep 60"
 }
 
 command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit 0; }
@@ -51,7 +51,10 @@ grep -q terminal "$WORK/err" || fail "no message on stderr without a terminal: $
 # column 11 of a 100-column pane (80 columns centred), accents as such.
 start 100 30 C.UTF-8
 wait_for "▒▒▒▒▒" 5 || fail "splash shades not shown: $(pane)"
+# Brown is brown in 256 colours: the VGA colour, not the terminal's yellow.
+tm capture-pane -p -e -t t | grep -qF $'\e[48;5;130m' || fail "splash background not brown"
 wait_for "pulsad una tecla" 10 || fail "introduction not shown"
+tm capture-pane -p -e -t t | grep -F "I M P O R T" | grep -qF $'\e[5m' || fail "title does not blink"
 tm send-keys -t t Space
 wait_for "╔══" 5 || fail "main menu box not shown: $(pane)"
 line=$(pane | grep -F "╔══" | head -1)
@@ -90,8 +93,11 @@ for sig in INT TERM HUP; do
     pane | grep -qF "▒" && fail "SIG$sig: screen left behind"
 done
 
-# Not UTF-8: ASCII stand-ins for boxes and accents.
-start 100 30 C
+# Not UTF-8: ASCII stand-ins for boxes and accents. Eight colours: brown
+# as the terminal's dim yellow.
+start 100 30 C screen
+wait_for "#####" 5 || fail "splash shades not drawn in ASCII: $(pane)"
+tm capture-pane -p -e -t t | grep -qF $'\e[43m' || fail "splash background not dim yellow in 8 colours"
 wait_for "pulsad una tecla" 10 || fail "introduction not shown in the C locale"
 tm send-keys -t t Space
 wait_for "+-----" 5 || fail "double box not drawn in ASCII: $(pane)"
