@@ -8,6 +8,7 @@
 // cleared before its block is stored, so a shorter text never keeps the tail
 // of an earlier connection; a port that cannot be opened is reported on the
 // message panel; a wake-up that gets no answer returns -1.
+#include <cstdio>
 #include <cstring>
 
 #include "include/vantaro.h"

@@ -31,6 +31,11 @@ VirtualPc::VirtualPc(std::unique_ptr<sim::LinePeer> peer) {
     wire(std::make_unique<pc::SimulatedLine>(std::move(peer)));
 }
 
+VirtualPc::~VirtualPc() {
+    // Another virtual PC may have wired its own line in meanwhile.
+    if (pc::com1Backend() == line_) pc::useCom1(nullptr);
+}
+
 void VirtualPc::wire(std::unique_ptr<pc::SimulatedLine> line) {
     // The driver as at program start, also when several tests share a process.
     bufferin = 0;

@@ -38,6 +38,8 @@ public:
     explicit VirtualPc(CableOnly);
     // COM1 wired to a peer of the test's own.
     explicit VirtualPc(std::unique_ptr<sim::LinePeer> peer);
+    // COM1 is left with no backend, unless another line was wired in since.
+    ~VirtualPc();
     VirtualPc(const VirtualPc&) = delete;
     VirtualPc& operator=(const VirtualPc&) = delete;
 
