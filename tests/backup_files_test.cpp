@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -32,7 +33,8 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using Writes = std::vector<std::pair<unsigned, unsigned>>;  // address, value
+using testpc::Writes;
+using testpc::writesOf;
 
 class TempDir {
 public:
@@ -117,19 +119,6 @@ Lines bodyOf(const Lines& lines) { return Lines(lines.begin() + std::min<long>(1
 
 std::string text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-bool onScreen(const std::string& s) {
-    for (int y = 1; y <= pc::SCREEN_ROWS; ++y)
-        if (pc::screenRow(y).find(s) != std::string::npos) return true;
-    return false;
-}
-
-Writes writesOf(const sim::Module& m, std::size_t from = 0) {
-    Writes out;
-    for (std::size_t i = from; i < m.writes().size(); ++i)
-        out.emplace_back(m.writes()[i].address, m.writes()[i].value);
-    return out;
-}
-
 // Spinner steps taken between two readings of connStar.
 int spinnerSteps(int before, int after) { return (after - before + 4) % 4; }
 
@@ -147,8 +136,8 @@ TEST(Backup, FullDumpHoldsIdentificationAndEveryWindowByteForByte) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(fileNotice(), "");
-    EXPECT_TRUE(onScreen("Leyendo EPROM y volcando a fichero"));
-    EXPECT_TRUE(onScreen(name.substr(name.size() - 10)));
+    EXPECT_TRUE(testpc::screenShows("Leyendo EPROM y volcando a fichero"));
+    EXPECT_TRUE(testpc::screenShows(name.substr(name.size() - 10)));
     EXPECT_EQ(vpc.module().readRequests(), 320);
     EXPECT_TRUE(vpc.module().deviations().empty());
     EXPECT_EQ(spinnerSteps(starBefore, starAfter), 320 % 4);
@@ -197,7 +186,7 @@ TEST(Backup, RestoringADumpWritesEveryDataByteOnceInFileOrder) {
         return r;
     });
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(onScreen("Restaurando EPROM desde fichero"));
+    EXPECT_TRUE(testpc::screenShows("Restaurando EPROM desde fichero"));
     Writes expected;
     for (int w = 1; w <= 5; ++w)
         for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a) expected.emplace_back(a, original[a]);
@@ -260,6 +249,8 @@ std::vector<ReaderCase> readerCases() {
         {"only comments and empty lines", ";\n; DATOS DEL MODULO\r\n\r\n#\n", {}},
     };
 }
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.what; }
 
 class RestoreReader : public ::testing::TestWithParam<ReaderCase> {};
 
@@ -381,7 +372,7 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
         });
         EXPECT_EQ(result, -1);
         EXPECT_EQ(blocksAfter, blocksBefore);
-        EXPECT_TRUE(onScreen(dump ? "Leyendo EPROM y volcando a fichero" : "Restaurando EPROM desde fichero"));
+        EXPECT_TRUE(testpc::screenShows(dump ? "Leyendo EPROM y volcando a fichero" : "Restaurando EPROM desde fichero"));
         EXPECT_EQ(std::string(fileNotice()), (dump ? "No se pudo escribir " : "No se pudo abrir ") + missing);
         clearFileNotice();
         EXPECT_STREQ(fileNotice(), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct LineCase {
 };
 
 const std::vector<unsigned char> ONE_TO_EIGHT = {1, 2, 3, 4, 5, 6, 7, 8};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 
 class BackupLineTable : public ::testing::TestWithParam<LineCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "include/vantaro.h"
+#include "platform/machine.h"
 
 namespace testpc {
 
@@ -31,6 +32,19 @@ int runInConnection(const std::function<int()>& op) {
     EXPECT_TRUE(opRan) << "the connection never reached its keep-alive loop";
     pendingOp = nullptr;
     return opResult;
+}
+
+bool screenShows(const std::string& text) {
+    std::string all;
+    for (int y = 1; y <= pc::SCREEN_ROWS; ++y) all += pc::screenRow(y);
+    return all.find(text) != std::string::npos;
+}
+
+Writes writesOf(const sim::Module& module, std::size_t from) {
+    Writes out;
+    for (std::size_t i = from; i < module.writes().size(); ++i)
+        out.emplace_back(module.writes()[i].address, module.writes()[i].value);
+    return out;
 }
 
 struct GatedModule::Host final : sim::LineHost {

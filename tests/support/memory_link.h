@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/kline_module.h"
 #include "support/virtual_pc.h"
@@ -15,6 +18,13 @@ namespace testpc {
 // initECU with a callback that runs `op` once and returns -1; the result is
 // op's. Fails the test when the callback never ran.
 int runInConnection(const std::function<int()>& op);
+
+// Whether the screen holds `text`, read row after row as output wraps.
+bool screenShows(const std::string& text);
+
+// The module's EEPROM writes from the from-th on, as (address, value).
+using Writes = std::vector<std::pair<unsigned, unsigned>>;
+Writes writesOf(const sim::Module& module, std::size_t from = 0);
 
 // The module model behind a cable of our own: the cable always echoes, and
 // while `mute` holds, nothing the module sends reaches COM1.
