@@ -55,6 +55,7 @@ struct Link {
         openCom1();
         setSpeed9600bauds();
     }
+    ~Link() { closeCom1(); }
     testpc::VirtualPc vpc{testpc::CableOnly{}};
     ModuleSide module{vpc};
     // The bytes the program sent since `from`.

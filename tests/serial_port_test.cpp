@@ -32,6 +32,7 @@ struct QuietLine : ::testing::Test {
         openCom1();
         setSpeed9600bauds();
     }
+    void TearDown() override { closeCom1(); }
 };
 
 const pc::Micros AT_LIMIT = -999999999;  // stands for "the read's own limit"
