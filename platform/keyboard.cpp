@@ -48,18 +48,12 @@ int popPending() {
 // Moves what the terminal has now into the queue; true when it holds a key.
 bool collectTerminalKeys() {
     if (pendingCount > 0) return true;
-    for (;;) {
-        int code = 0;
-        TerminalKey k = terminalReadKey(code);
-        if (k == TerminalKey::None) return pendingCount > 0;
-        if (k == TerminalKey::Resize) {
-            terminalResized();
-            continue;
-        }
-        if (k == TerminalKey::Extended) pushPending(0);
-        pushPending(code);
-        return true;
-    }
+    int code = 0;
+    TerminalKey k = terminalReadKey(code);
+    if (k == TerminalKey::None) return false;
+    if (k == TerminalKey::Extended) pushPending(0);
+    pushPending(code);
+    return true;
 }
 
 void drainWakePipe() {

@@ -28,11 +28,14 @@ void terminalStop();
 bool terminalActive();
 // Sends the cells that changed since the last call (all after a resize).
 void terminalRefresh();
+// Cells sent since the terminal was taken, for tests of the refresh.
+long terminalCellsSent();
 // Picks up a new terminal size and redraws everything at the next refresh.
 void terminalResized();
 
-// One key decoded from the terminal, without waiting.
-enum class TerminalKey { None, Plain, Extended, Resize };
+// One key decoded from the terminal, without waiting; a resize reported by
+// curses is taken on the way.
+enum class TerminalKey { None, Plain, Extended };
 TerminalKey terminalReadKey(int& code);
 
 /* ---- platform/keyboard.cpp ---------------------------------------------- */

@@ -33,9 +33,12 @@ int colourMode = 0;  // 0 none, 8, 16 or 256
 // What the terminal shows, and whether it can be trusted.
 Cell sent[SCREEN_ROWS][SCREEN_COLUMNS];
 bool sentValid = false;
+long cellsSent = 0;
 bool tooSmall = false;
 int originX = 0;
 int originY = 0;
+int placedColumns = 0;
+int placedLines = 0;
 
 // PC colour number to the ANSI colour of the same hue.
 const short ANSI_OF_PC[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -113,6 +116,8 @@ void drawCell(int x, int y, const Cell& c) {
 }
 
 void placeScreen() {
+    placedColumns = COLS;
+    placedLines = LINES;
     tooSmall = COLS < SCREEN_COLUMNS || LINES < SCREEN_ROWS;
     originX = tooSmall ? 0 : (COLS - SCREEN_COLUMNS) / 2;
     originY = tooSmall ? 0 : (LINES - SCREEN_ROWS) / 2;
@@ -174,6 +179,8 @@ void terminalStop() {
 
 bool terminalActive() { return screen != nullptr; }
 
+long terminalCellsSent() { return cellsSent; }
+
 void terminalRefresh() {
     if (!screen) return;
     if (tooSmall) {
@@ -196,6 +203,7 @@ void terminalRefresh() {
             if (sentValid && c.ch == sent[y][x].ch && c.attr == sent[y][x].attr) continue;
             drawCell(x, y, c);
             sent[y][x] = c;
+            ++cellsSent;
             changed = true;
         }
     sentValid = true;
@@ -223,7 +231,11 @@ TerminalKey terminalReadKey(int& code) {
         if (kind == ERR) return TerminalKey::None;
         if (kind == KEY_CODE_YES) {
             switch (ch) {
-            case KEY_RESIZE: return TerminalKey::Resize;
+            case KEY_RESIZE:
+                // Curses has taken the new size already; our own resizeterm
+                // queues one of these too, for a size already placed.
+                if (COLS != placedColumns || LINES != placedLines) placeScreen();
+                continue;
             case KEY_ENTER: code = 13; return TerminalKey::Plain;
             case KEY_BACKSPACE: code = 8; return TerminalKey::Plain;
             case KEY_UP: code = 0x48; return TerminalKey::Extended;

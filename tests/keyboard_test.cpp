@@ -7,6 +7,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -292,6 +293,83 @@ TEST_F(RealTerminal, HangupEndsALongDelay) {
     EXPECT_EQ(exitStatus(), 128 + SIGHUP);
     EXPECT_EQ(reports(1), "");
     EXPECT_TRUE(terminalRestored());
+}
+
+// Reports how many cells each waiting point sent, high byte first.
+void reportCellsSentPerRefresh() {
+    long before = pc::terminalCellsSent();
+    auto refresh = [&before] {
+        pc::delay(1);
+        const long now = pc::terminalCellsSent();
+        report(static_cast<unsigned char>((now - before) >> 8));
+        report(static_cast<unsigned char>((now - before) & 0xFF));
+        before = now;
+    };
+    pc::textattr(0x6F);
+    pc::clrscr();
+    refresh();  // every cell changed
+    pc::gotoxy(76, 23);
+    pc::putch('|');
+    refresh();  // one cell
+    refresh();  // nothing
+    pc::gotoxy(76, 23);
+    pc::putch('|');
+    refresh();  // the same byte again is no change
+    pc::gotoxy(1, 1);
+    pc::cputs("ab");
+    pc::textattr(0x6E);
+    pc::gotoxy(2, 1);
+    pc::putch('b');  // attribute only
+    refresh();
+}
+
+TEST_F(RealTerminal, RefreshSendsOnlyCellsThatChanged) {
+    start(reportCellsSentPerRefresh);
+    const std::string got = reports(10);
+    ASSERT_EQ(got.size(), 10u);
+    std::vector<int> cells;
+    for (int i = 0; i < 10; i += 2)
+        cells.push_back(static_cast<unsigned char>(got[i]) * 256 + static_cast<unsigned char>(got[i + 1]));
+    EXPECT_EQ(cells, (std::vector<int>{2000, 1, 0, 0, 2}));
+    EXPECT_EQ(exitStatus(), 0);
+}
+
+// After each 'r' reported, waits (up to 5 s) for the test to resize the
+// terminal and reports the cells the next refreshes sent.
+void reportRedrawAfterResize() {
+    pc::textattr(0x6F);
+    pc::clrscr();
+    pc::delay(1);
+    for (int round = 0; round < 3; ++round) {
+        const long before = pc::terminalCellsSent();
+        report('r');
+        pc::getch();  // the test types a key once it has resized
+        pc::delay(1);
+        const long sent = pc::terminalCellsSent() - before;
+        report(static_cast<unsigned char>(sent >> 8));
+        report(static_cast<unsigned char>(sent & 0xFF));
+    }
+}
+
+TEST_F(RealTerminal, ResizeRedrawsTheWholeScreen) {
+    start(reportRedrawAfterResize);
+    auto cellsAfterResize = [this](unsigned short rows, unsigned short cols) {
+        EXPECT_EQ(reports(1), "r");
+        winsize ws{};
+        ws.ws_row = rows;
+        ws.ws_col = cols;
+        ioctl(master_, TIOCSWINSZ, &ws);
+        usleep(50000);  // let SIGWINCH arrive before the key
+        type("k");
+        const std::string got = reports(2);
+        return got.size() == 2
+                   ? static_cast<unsigned char>(got[0]) * 256 + static_cast<unsigned char>(got[1])
+                   : -1;
+    };
+    EXPECT_EQ(cellsAfterResize(30, 100), 2000) << "centred anew";
+    EXPECT_EQ(cellsAfterResize(20, 60), 0) << "too small: only the notice";
+    EXPECT_EQ(cellsAfterResize(25, 80), 2000) << "the screen back";
+    EXPECT_EQ(exitStatus(), 0);
 }
 
 }  // namespace
