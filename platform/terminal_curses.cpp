@@ -92,8 +92,9 @@ void cursesLook(unsigned char attr, attr_t& look, short& pair) {
         if (fg & 8) look |= A_BOLD;
         break;
     default:
+        // No colours: bright as bold, a light grey background as inverse.
         if (fg & 8) look |= A_BOLD;
-        if (bg != 0 && bg != 6) look |= A_REVERSE;
+        if (bg == 7) look |= A_REVERSE;
         break;
     }
 }
