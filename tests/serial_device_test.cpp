@@ -303,14 +303,15 @@ std::string binaryDir() {
 // vantaro-sim as a child process with its device path read from stdout.
 class SimProcess {
 public:
-    explicit SimProcess(const std::string& report) {
+    explicit SimProcess(std::vector<std::string> options) {
         std::string tool = binaryDir() + "/vantaro-sim";
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::vector<std::string> args = {tool, "--report", report};
+        std::vector<std::string> args = {tool};
+        args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -331,7 +332,7 @@ public:
         if (pid_ <= 0) return status_;
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        waitpid(pid_, &status, 0);  // also reaps one that has ended by itself
         pid_ = -1;
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return status_;
@@ -354,7 +355,7 @@ TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
     pc::useRealClock();
     const std::string report = testing::TempDir() + "vantaro_sim_report.txt";
     std::remove(report.c_str());
-    SimProcess simulator(report);
+    SimProcess simulator({"--report", report});
     ASSERT_EQ(simulator.device().rfind("/dev/pts/", 0), 0u) << simulator.device();
 
     pc::useCom1(pc::makeSerialDevice(simulator.device(), Wakeup::Auto));
@@ -389,6 +390,19 @@ TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
     EXPECT_NE(seen.find("deviations: 0\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("wakeups: 1\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("blocks received: 3\n"), std::string::npos) << seen;
+}
+
+TEST(SerialDeviceSim, LinkNeverReplacesAFile) {
+    const std::string path = testing::TempDir() + "vantaro_sim_not_a_link";
+    {
+        std::ofstream f(path);
+        f << "keep me\n";
+    }
+    SimProcess simulator({"--link", path});
+    EXPECT_EQ(simulator.device(), "");
+    EXPECT_NE(simulator.stop(), 0);
+    EXPECT_EQ(readFile(path), "keep me\n");
+    std::remove(path.c_str());
 }
 
 }  // namespace
