@@ -1,0 +1,106 @@
+// A full backup and a full restore against the simulated module under the
+// virtual clock: the wall time each takes here, and the time it takes on the
+// wire, as the virtual clock shows it beside a model of the wire worked out
+// from the protocol alone:
+//
+//   every byte: 10 bits at 9600 baud;
+//   the program: 1 ms before each byte it sends (60 ms before an
+//     acknowledge, of which a backup or restore sends none);
+//   the module: its complement latency after each byte of a program block
+//     but the end byte, its block-start latency after the end byte, and its
+//     next-byte latency after each complement of a byte of its own block.
+//
+// The handshake is strictly one byte at a time, so nothing overlaps and the
+// sum is the duration.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "include/vantaro.h"
+#include "platform/com1_simulated_line.h"
+#include "platform/event_clock.h"
+#include "platform/machine.h"
+#include "sim/kline_module.h"
+
+namespace {
+
+struct Run {
+    int result = -2;
+    double wallSeconds = 0;
+    pc::Micros wireMicros = 0;
+};
+
+const char* opFile;
+bool dumping;
+Run measured;
+bool ran;
+
+int timedOp(tEcuData) {
+    if (ran) return -1;
+    ran = true;
+    const auto wall0 = std::chrono::steady_clock::now();
+    const pc::Micros t0 = pc::eventClock().now();
+    measured.result = dumping ? dumpCCM(opFile) : restoreCCM(opFile);
+    measured.wireMicros = pc::eventClock().now() - t0;
+    measured.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    return -1;
+}
+
+Run runOp(bool dump, const std::string& file) {
+    opFile = file.c_str();
+    dumping = dump;
+    ran = false;
+    measured = Run();
+    initECU(COMFORT_ADDRESS, 10849, timedOp);
+    return measured;
+}
+
+// One request of `requestData` data bytes answered by a block of
+// `answerData` data bytes, on the wire.
+double exchangeMicros(int requestData, int answerData, const sim::Latencies& lat) {
+    const double byte = 10.0 * 1e6 / 9600.0;
+    const double programDelay = 1000.0;
+    const int requestBytes = 3 + requestData;  // length, counter, title, data; then the end byte
+    const int answerBytes = 3 + answerData;
+    double t = 0;
+    // The program's block: each byte but the end byte answered by a complement.
+    t += requestBytes * (programDelay + byte + lat.complement + byte);
+    t += programDelay + byte;  // end byte
+    // The module's block: each byte but the end byte answered by the program.
+    t += lat.blockStart + byte;
+    t += answerBytes * (programDelay + byte + lat.nextByte + byte);
+    return t;
+}
+
+void report(const char* what, const Run& run, double modelMicros) {
+    std::printf("%-8s result %d  wall %.3f s (target < 1 s)  wire: virtual clock %.3f s, model %.3f s, "
+                "ratio %.5f\n",
+                what, run.result, run.wallSeconds, run.wireMicros / 1e6, modelMicros / 1e6,
+                run.wireMicros / modelMicros);
+}
+
+}  // namespace
+
+int main() {
+    const std::string dir = std::filesystem::temp_directory_path() / "vantaro-backup-bench";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/BENCH.out";
+
+    sim::Config config;
+    pc::startVirtualMachine();
+    pc::useCom1(std::make_unique<pc::SimulatedLine>(config));
+
+    const Run dump = runOp(true, file);
+    // 320 reads of 8 bytes: 3 data bytes asked, 8 answered.
+    report("backup", dump, 320 * exchangeMicros(3, 8, config.latency));
+
+    const Run restore = runOp(false, file);
+    // 2,560 writes of one byte: [1, hi, lo, value] asked, the same answered.
+    report("restore", restore, 2560 * exchangeMicros(4, 4, config.latency));
+
+    std::filesystem::remove_all(dir);
+    return dump.result == 0 && restore.result == 0 ? 0 : 1;
+}
