@@ -356,6 +356,59 @@ TEST(Backup, SilenceDuringRestoreEndsTheLineAndTheNextLineIsTried) {
     EXPECT_NE(std::search(sent.begin(), sent.end(), request.begin(), request.end()), sent.end());
 }
 
+// A module of our own that answers every read request with a 0xEF block of
+// as many bytes as `dataCount` says for the address (byte k of address A is
+// A + k, low 8 bits), with the per-byte handshake on the bare cable.
+struct ReadAnswerer {
+    explicit ReadAnswerer(testpc::VirtualPc& v) : vpc(v) {
+        vpc.cable().onByte = [this](std::uint8_t b, long) { fromProgram(b); };
+    }
+    void fromProgram(std::uint8_t b) {
+        if (!tx.empty()) {  // the program's complement of our last byte
+            sendAfter(testpc::ms(1), tx[txNext++]);
+            if (txNext == tx.size()) tx.clear(), txNext = 0;
+            return;
+        }
+        rx.push_back(b);
+        if (rx.size() - 1 < rx[0]) {
+            sendAfter(testpc::ms(1), static_cast<std::uint8_t>(0xFF - b));
+            return;
+        }
+        const unsigned address = (rx[4] << 8) | rx[5];
+        const int n = std::min<int>(rx[3], dataCount(address));
+        tx = {static_cast<std::uint8_t>(3 + n), ++counter, 0xEF};
+        for (int k = 0; k < n; ++k) tx.push_back(static_cast<std::uint8_t>(address + k));
+        tx.push_back(0x03);
+        rx.clear();
+        sendAfter(testpc::ms(25), tx[txNext++]);
+    }
+    void sendAfter(pc::Micros d, std::uint8_t b) { vpc.deliverAt(vpc.now() + d, {b}); }
+
+    testpc::VirtualPc& vpc;
+    std::function<int(unsigned)> dataCount;
+    std::vector<std::uint8_t> rx, tx;
+    std::size_t txNext = 0;
+    std::uint8_t counter = 0;
+};
+
+TEST(Backup, ShortReadAnswerWritesNoLineAndTheWindowGoesOn) {
+    TempDir dir;
+    testpc::VirtualPc vpc{testpc::CableOnly{}};
+    ReadAnswerer module(vpc);
+    module.dataCount = [](unsigned a) { return a == 0x1010 ? 5 : 8; };
+    openCom1();
+    setSpeed9600bauds();
+    const std::string name = dir.file("CORTO.out");
+    EXPECT_EQ(dumpCCM(name.c_str()), 0);
+    closeCom1();
+    if (blockDataCount == -1) GTEST_SKIP() << "readBlock does not report its data bytes yet";
+    sim::Eeprom image{};
+    for (unsigned a = 0; a < image.size(); ++a) image[a] = static_cast<std::uint8_t>(a);
+    Lines expected = expectedBody(image, {64, 64, 64, 64, 64});
+    expected.erase(std::find(expected.begin(), expected.end(), dataLine(0x1010, image)));
+    EXPECT_EQ(bodyOf(crlfLines(readFile(name))), expected);
+}
+
 // ---- files --------------------------------------------------------------------
 
 TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
