@@ -3,7 +3,8 @@
 // next one follows; one counter, raised for every block of either side, runs
 // over the whole connection. Each read of a module byte discards the echo of
 // the byte the program sent last, so a block read always follows a sent byte
-// whose echo has not been read.
+// whose echo has not been read. readBlock also counts the data bytes it took
+// in (blockDataCount), so a caller can tell a short answer from a full one.
 #include "include/vantaro.h"
 #include "platform/pc.h"
 
@@ -79,6 +80,7 @@ int receiveBlock(unsigned char* store, int ascii, int expectedCommand) {
         if (c < 0) return c;
         if (blockLen < len) {
             blockLen++;
+            blockDataCount++;
             if (store != nullptr) {
                 *aux = static_cast<unsigned char>(ascii ? (c & 0x7F) : c);
                 aux++;
@@ -103,6 +105,7 @@ int receiveBlock(unsigned char* store, int ascii, int expectedCommand) {
 
 int readBlock(unsigned char* store, int ascii, int expectedCommand) {
     pc::traceBlockReceive();
+    blockDataCount = 0;
     int result = receiveBlock(store, ascii, expectedCommand);
     pc::traceBlockEnd(result);
     return result;

@@ -148,6 +148,7 @@ TEST_P(ReadBlockCases, StoresAnswersAndReports) {
     EXPECT_EQ(link.sentSince(before), c.answers);
     EXPECT_EQ(blockNumber, c.counterAfter);
     EXPECT_EQ(Bytes(store, store + c.stored.size()), c.stored);
+    EXPECT_EQ(blockDataCount, static_cast<int>(c.stored.size()));
     for (std::size_t i = c.stored.size(); i < sizeof store; ++i)
         ASSERT_EQ(store[i], 0xEE) << "store touched at " << i;
 }
@@ -169,6 +170,7 @@ TEST(ReadBlock, SilenceMidBlockEndsFiveSecondsAfterLastAnswer) {
     ASSERT_EQ(sent.back().byte, 0xFF - 'B');
     EXPECT_EQ(link.vpc.now(), testpc::readLimitFrom(link.vpc.sentStart(sent.size() - 1)));
     EXPECT_EQ(Bytes(store, store + 3), (Bytes{'A', 'B', 0xEE}));
+    EXPECT_EQ(blockDataCount, 2);
     EXPECT_EQ(blockNumber, 1);
 }
 
