@@ -322,7 +322,7 @@ struct Module::State {
             }
             counter = expected;
         } else if (i == 2 && byte == TITLE_ACK) {
-            checker.acknowledge(rxFirstStart, position - 2, blockRead);
+            checker.acknowledge(rxFirstStart, now, position - 2, blockRead);
         }
         std::size_t endIndex = rx[0] < 3 ? 3 : rx[0];
         if (i < endIndex) {
@@ -455,7 +455,7 @@ struct Module::State {
             return;
         case Phase::KeyComplement: {
             stopWaiting();
-            checker.keyComplement(start, position, keyDelivered);
+            checker.keyComplement(now, position, baud, keyDelivered);
             std::uint8_t expected = static_cast<std::uint8_t>(0xFF - KEY_BYTE_2);
             if (byte != expected) {
                 checker.record(now, position,

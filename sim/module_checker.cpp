@@ -40,17 +40,18 @@ void Checker::programByte(Micros done, long bytePosition, long baud, bool pauseC
     }
 }
 
-void Checker::keyComplement(Micros start, long bytePosition, Micros keyDelivered) {
+void Checker::keyComplement(Micros done, long bytePosition, long baud, Micros keyDelivered) {
+    Micros start = done - byteTime(baud);
     if (start - keyDelivered < KEY_COMPLEMENT_PAUSE) {
-        record(start, bytePosition,
+        record(done, bytePosition,
                "pause shorter than 30 ms before the key byte's complement (" +
                    millis(start - keyDelivered) + ")");
     }
 }
 
-void Checker::acknowledge(Micros start, long bytePosition, Micros moduleBlockRead) {
+void Checker::acknowledge(Micros start, Micros done, long bytePosition, Micros moduleBlockRead) {
     if (start - moduleBlockRead < ACK_PAUSE) {
-        record(start, bytePosition,
+        record(done, bytePosition,
                "pause shorter than 61 ms before an acknowledge (" +
                    millis(start - moduleBlockRead) + ")");
     }

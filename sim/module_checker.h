@@ -28,10 +28,12 @@ public:
     // pause after the previous byte on the line (unless `pauseChecked` is
     // false, where a longer pause of its own is checked instead).
     void programByte(Micros done, long bytePosition, long baud, bool pauseChecked);
-    // The complement of the second key byte: at least 30 ms after that byte.
-    void keyComplement(Micros start, long bytePosition, Micros keyDelivered);
-    // An acknowledge: at least 61 ms after the module's block was read.
-    void acknowledge(Micros start, long bytePosition, Micros moduleBlockRead);
+    // The complement of the second key byte, completed at `done`: it must
+    // start at least 30 ms after that byte was delivered.
+    void keyComplement(Micros done, long bytePosition, long baud, Micros keyDelivered);
+    // An acknowledge whose length byte started at `start`, seen at `done`:
+    // at least 61 ms after the program had the module's previous block.
+    void acknowledge(Micros start, Micros done, long bytePosition, Micros moduleBlockRead);
 
 private:
     std::vector<Deviation> list_;

@@ -457,6 +457,18 @@ TEST(SimModule, AcknowledgeAtTheEndOfAGroupPausesIdentification) {
     EXPECT_TRUE(rig.module.deviations().empty()) << rig.deviationsText();
 }
 
+TEST(SimModule, AddressWhileAwakeStartsAFreshLink) {
+    sim::Config c;
+    c.silenceTimeout = 5000 * MS;  // longer than the 2-second address frame
+    Rig rig(c);
+    ASSERT_EQ(rig.program.connect(10849).size(), 16u);
+    EXPECT_TRUE(rig.module.loggedIn());
+    EXPECT_EQ(rig.program.connect(4711).size(), 16u);  // counters from 1 again
+    EXPECT_EQ(rig.module.wakeups(), 2);
+    EXPECT_FALSE(rig.module.loggedIn());
+    EXPECT_TRUE(rig.module.deviations().empty()) << rig.deviationsText();
+}
+
 TEST(SimModule, SilenceInsideAProgramBlockDropsTheLink) {
     Rig rig;
     Program& p = rig.program;
