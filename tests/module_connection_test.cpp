@@ -3,6 +3,7 @@
 // way a connection ends early.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -156,6 +157,39 @@ TEST_F(ModuleConnection, WholeConnectionKeepsTheLinkAndFollowsTheProtocol) {
         const pc::Micros pause = startOnWire - lastReceivedBefore(vpc, startOnWire);
         EXPECT_EQ(pause, i == 15 ? ms(1) : ms(61)) << "block " << i;
     }
+}
+
+int countLines(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(ModuleConnection, TraceMarksEveryBlockAndNeverShowsTheLoginCode) {
+    sim::Config config;
+    testpc::VirtualPc vpc(config);
+    const std::string path = ::testing::TempDir() + "link_trace.txt";
+    std::string error;
+    ASSERT_TRUE(pc::openLineTrace(path, error)) << error;
+
+    EXPECT_EQ(initECU(COMFORT_ADDRESS, LOGIN, Callback::run), 0);
+    pc::closeLineTrace();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string trace;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) trace.append(chunk, n);
+    std::fclose(f);
+    std::remove(path.c_str());
+
+    // Fifteen answers and the login; sixteen identification blocks and the
+    // answer to the login.
+    EXPECT_EQ(countLines(trace, "-- block sent"), 16);
+    EXPECT_EQ(countLines(trace, "-- block received"), 17);
+    EXPECT_EQ(countLines(trace, "-- block end: result 0"), 33);
+    // The code's two bytes, each with its echo and the module's complement.
+    EXPECT_EQ(countLines(trace, "> ** 9600"), 2);
+    EXPECT_EQ(countLines(trace, "< ** 9600"), 4);
 }
 
 TEST_F(ModuleConnection, NoEchoOfTheAddressClosesAfterTheLimit) {
