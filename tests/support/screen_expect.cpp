@@ -1,3 +1,5 @@
+// Cell-by-cell comparisons against the console model; a failure names the
+// first differing cell and appends the whole screen.
 #include "support/screen_expect.h"
 
 #include <cstdio>
