@@ -431,6 +431,24 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
         EXPECT_STREQ(fileNotice(), "");
     }
     EXPECT_TRUE(dir.entries().empty());
+
+    // A name that opens but cannot be read (a directory) fails as well.
+    const std::string folder = dir.file("CARPETA.out");
+    mkdir(folder.c_str(), 0755);
+    std::size_t blocksBefore = 0, blocksAfter = 0;
+    EXPECT_EQ(testpc::runInConnection([&] {
+                  blocksBefore = vpc.module().blocks().size();
+                  int r = restoreCCM(folder.c_str());
+                  blocksAfter = vpc.module().blocks().size();
+                  return r;
+              }),
+              -1);
+    EXPECT_EQ(blocksAfter, blocksBefore);
+    EXPECT_EQ(std::string(fileNotice()), "No se pudo leer " + folder);
+    // Nor is a directory replaced by a dump.
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(folder.c_str()); }), -1);
+    EXPECT_EQ(std::string(fileNotice()), "No se pudo escribir " + folder);
+    rmdir(folder.c_str());
 }
 
 TEST(Backup, DumpReplacesAnExistingFileWhole) {
