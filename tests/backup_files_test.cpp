@@ -127,20 +127,13 @@ TEST(Backup, FullDumpHoldsIdentificationAndEveryWindowByteForByte) {
     sim::Config config;
     testpc::VirtualPc vpc(config);
     const std::string name = dir.file("PRUEBA.out");
-    int starBefore = 0, starAfter = 0;
-    const int result = testpc::runInConnection([&] {
-        starBefore = connStar;
-        int r = dumpCCM(name.c_str());
-        starAfter = connStar;
-        return r;
-    });
+    const int result = testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(fileNotice(), "");
     EXPECT_TRUE(testpc::screenShows("Leyendo EPROM y volcando a fichero"));
     EXPECT_TRUE(testpc::screenShows(name.substr(name.size() - 10)));
     EXPECT_EQ(vpc.module().readRequests(), 320);
     EXPECT_TRUE(vpc.module().deviations().empty());
-    EXPECT_EQ(spinnerSteps(starBefore, starAfter), 320 % 4);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"PRUEBA.out"});
 
     const Lines lines = crlfLines(readFile(name));
@@ -178,13 +171,7 @@ TEST(Backup, RestoringADumpWritesEveryDataByteOnceInFileOrder) {
     for (unsigned w = 1; w <= 5; ++w)
         for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a) vpc.module().setEeprom(a, 0x00);
     const std::size_t writesBefore = vpc.module().writes().size();
-    int starBefore = 0, starAfter = 0;
-    const int result = testpc::runInConnection([&] {
-        starBefore = connStar;
-        int r = restoreCCM(name.c_str());
-        starAfter = connStar;
-        return r;
-    });
+    const int result = testpc::runInConnection([&] { return restoreCCM(name.c_str()); });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(testpc::screenShows("Restaurando EPROM desde fichero"));
     Writes expected;
@@ -192,7 +179,6 @@ TEST(Backup, RestoringADumpWritesEveryDataByteOnceInFileOrder) {
         for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a) expected.emplace_back(a, original[a]);
     EXPECT_EQ(writesOf(vpc.module(), writesBefore), expected);
     EXPECT_TRUE(vpc.module().image() == original);
-    EXPECT_EQ(spinnerSteps(starBefore, starAfter), 2560 % 4);
     EXPECT_TRUE(vpc.module().deviations().empty());
     // The last data line's values stay in the scratch area.
     EXPECT_EQ(std::vector<unsigned char>(epromBuffer, epromBuffer + 8),
@@ -292,7 +278,16 @@ TEST(Backup, WrongTitleEndsOnlyItsWindow) {
     config.faults.wrongTitleBlock = 17 + 64 + 10;
     testpc::VirtualPc vpc(config);
     const std::string name = dir.file("PARCIAL.out");
-    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
+    int starBefore = 0, starAfter = 0;
+    EXPECT_EQ(testpc::runInConnection([&] {
+                  starBefore = connStar;
+                  int r = dumpCCM(name.c_str());
+                  starAfter = connStar;
+                  return r;
+              }),
+              0);
+    // One spinner step per line written.
+    EXPECT_EQ(spinnerSteps(starBefore, starAfter), (64 + 10 + 3 * 64) % 4);
     const Lines lines = crlfLines(readFile(name));
     EXPECT_EQ(bodyOf(lines), expectedBody(vpc.module().image(), {64, 10, 64, 64, 64}));
     EXPECT_EQ(vpc.module().readRequests(), 64 + 11 + 3 * 64);
@@ -399,7 +394,9 @@ TEST(Backup, ShortReadAnswerWritesNoLineAndTheWindowGoesOn) {
     openCom1();
     setSpeed9600bauds();
     const std::string name = dir.file("CORTO.out");
+    const int starBefore = connStar;
     EXPECT_EQ(dumpCCM(name.c_str()), 0);
+    const int starAfter = connStar;
     closeCom1();
     if (blockDataCount == -1) GTEST_SKIP() << "readBlock does not report its data bytes yet";
     sim::Eeprom image{};
@@ -407,6 +404,24 @@ TEST(Backup, ShortReadAnswerWritesNoLineAndTheWindowGoesOn) {
     Lines expected = expectedBody(image, {64, 64, 64, 64, 64});
     expected.erase(std::find(expected.begin(), expected.end(), dataLine(0x1010, image)));
     EXPECT_EQ(bodyOf(crlfLines(readFile(name))), expected);
+    EXPECT_EQ(spinnerSteps(starBefore, starAfter), 319 % 4);
+}
+
+TEST(Backup, IdentificationTextCannotEndTheHeaderLineOrTheFile) {
+    TempDir dir;
+    testpc::VirtualPc vpc{testpc::CableOnly{}};
+    ReadAnswerer module(vpc);
+    module.dataCount = [](unsigned) { return 8; };
+    const char part[] = "1C0\n001000: 00 00 00 00 00 00 00 00\x1A\r";
+    std::memcpy(ecuData.partNumber, part, sizeof part);
+    openCom1();
+    setSpeed9600bauds();
+    const std::string name = dir.file("RARO.out");
+    EXPECT_EQ(dumpCCM(name.c_str()), 0);
+    closeCom1();
+    const Lines lines = crlfLines(readFile(name));
+    ASSERT_EQ(lines.size(), 352u);
+    EXPECT_EQ(lines[3], "; Referencia:  1C0?001000: 00 00 00 00 00 00 00 00??");
 }
 
 // ---- files --------------------------------------------------------------------
@@ -487,19 +502,30 @@ int dumpInChild(const std::string& name, const std::function<void(testpc::GatedP
 
 TEST(Backup, WriteErrorLeavesTheOldFileAndNoTemporaryFile) {
     TempDir dir;
-    const std::string name = dir.file("LLENO.out");
-    const std::string old = "; a backup from last year\r\n001000: 01 02 03 04 05 06 07 08\r\n";
-    writeFile(name, old);
-    const int status = dumpInChild(name, [](testpc::GatedPc&) {
-        // A disk that fills up after 4 KiB of the new file.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the dump did not report the write error";
-    EXPECT_EQ(readFile(name), old);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"LLENO.out"});
+    std::size_t fullSize = 0;
+    {
+        testpc::VirtualPc vpc;
+        const std::string probe = dir.file("ENTERO.out");
+        ASSERT_EQ(testpc::runInConnection([&] { return dumpCCM(probe.c_str()); }), 0);
+        fullSize = readFile(probe).size();
+        std::remove(probe.c_str());
+    }
+    // The disk fills up early in the dump, and just before its last byte,
+    // which only the final flush writes.
+    for (std::size_t room : {std::size_t{4096}, fullSize - 1}) {
+        const std::string name = dir.file("LLENO.out");
+        const std::string old = "; a backup from last year\r\n001000: 01 02 03 04 05 06 07 08\r\n";
+        writeFile(name, old);
+        const int status = dumpInChild(name, [room](testpc::GatedPc&) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{room, room};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the dump did not report the write error, room " << room;
+        EXPECT_EQ(readFile(name), old);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"LLENO.out"});
+    }
 }
 
 TEST(Backup, DumpKilledHalfwayLeavesTheOldFileAsItWas) {
