@@ -2,6 +2,7 @@
 // would set on a PC (rate, modem lines, receive interrupt) and a receive FIFO
 // that the backend's receiver fills; the handler installed in vector 0x0C
 // empties it through com1LineStatus and com1ReadData, as on the real chip.
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -21,7 +22,7 @@ std::string deviceNameText;
 std::mutex interruptMutex;
 bool interruptEnabled = false;
 bool modemLines = false;
-long speed = 0;
+std::atomic<long> speed{0};
 
 std::mutex fifoMutex;
 std::deque<unsigned char> fifo;

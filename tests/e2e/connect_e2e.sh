@@ -13,7 +13,7 @@ connect_and_leave() {
     wait_for "Referencia:" 1
     local i part=""
     for ((i = 0; i < 100; i++)); do
-        part="$(screen_row 5 | cut -c18-20)"
+        part="$(screen_text 18 5 3)"
         [ "$part" = "1C0" ] && break
         sleep 0.1
     done

@@ -58,8 +58,14 @@ wait_gone() {
     fail "'$text' still shown after ${limit}s"
 }
 
-# The single character at column $1 of row $2.
-screen_cell() { screen_row "$2" | cut -c"$1"; }
+# $3 characters (default 1) from column $1 of row $2. Bash counts characters
+# in a UTF-8 locale, where cut would count bytes.
+screen_text() {
+    local row
+    row="$(screen_row "$2")"
+    printf '%s' "${row:$(($1 - 1)):${3:-1}}"
+}
+screen_cell() { screen_text "$1" "$2" 1; }
 
 # From a fresh start of the program to the main menu.
 to_main_menu() {
