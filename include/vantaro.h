@@ -85,10 +85,9 @@ int readEcho();
 int sendCommand();
 int sendACK(int command);
 int readBlock(unsigned char* store, int ascii, int expectedCommand);
-// Data bytes of the block readBlock took in last, stored or not. A caller
-// that must tell a short answer from a full one sets it to -1 before the
-// read; -1 afterwards means the block layer did not count them.
-// Defined in obd/eeprom_access.cpp; readBlock is to set it.
+// Data bytes of the block readBlock took in last, stored or not, so that a
+// caller can tell a short answer from a full one. Set by readBlock; defined
+// with the memory services (obd/eeprom_access.cpp), which read it.
 extern int blockDataCount;
 
 /* ---- obd/module_connection.cpp ------------------------------------------ */

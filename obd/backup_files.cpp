@@ -200,11 +200,10 @@ int dumpCCM(const char* fileName) {
         for (int j = 0; j < WINDOW_SIZE / LINE_BYTES && written; j++) {
             int a = start + LINE_BYTES * j;
             sendReadEprom(a, LINE_BYTES);
-            blockDataCount = -1;
             error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
             if (error == RESULT_BAD_TITLE || error < 0) break;
             // A short answer would leave bytes of the last one in the line.
-            if (blockDataCount >= 0 && blockDataCount < LINE_BYTES) continue;
+            if (blockDataCount < LINE_BYTES) continue;
             const unsigned char* v = epromBuffer;
             written = writeText(output, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a, v[0],
                                 v[1], v[2], v[3], v[4], v[5], v[6], v[7]);

@@ -13,7 +13,7 @@
 #include "platform/pc.h"
 
 unsigned char epromBuffer[1024];
-int blockDataCount = -1;
+int blockDataCount;
 
 int sendReadEprom(int address, int length) {
     sendBuffer[0] = 6;

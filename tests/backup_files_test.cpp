@@ -398,7 +398,6 @@ TEST(Backup, ShortReadAnswerWritesNoLineAndTheWindowGoesOn) {
     EXPECT_EQ(dumpCCM(name.c_str()), 0);
     const int starAfter = connStar;
     closeCom1();
-    if (blockDataCount == -1) GTEST_SKIP() << "readBlock does not report its data bytes yet";
     sim::Eeprom image{};
     for (unsigned a = 0; a < image.size(); ++a) image[a] = static_cast<std::uint8_t>(a);
     Lines expected = expectedBody(image, {64, 64, 64, 64, 64});
