@@ -112,10 +112,11 @@ private:
 };
 
 // Options of the simulator shared by `vantaro --simulate` and vantaro-sim:
-// --family 1C0|1J0, --doors MASK, --rear-by-part-number, --login CODE,
-// --silence MS, --eeprom FILE, --trace FILE, --fault KIND=N ...
-// Returns false with a message for an option it does not know or a bad value;
-// `consumed` tells how many arguments it took.
+// --family 1C0|1J0, --doors MASK, --rear-by-part-number, --sim-login CODE,
+// --silence MS, --latency NAME=US, --eeprom FILE, --sim-trace FILE,
+// --fault KIND=N, --no-echo (docs/simulator.md). Returns true with
+// `consumed` set to the arguments taken; false with an empty error for an
+// option that is not the simulator's, or with a message for a bad value.
 bool parseSimOption(int argc, char** argv, int index, Config& config, int& consumed,
                     std::string& error);
 std::string simOptionsHelp();
