@@ -56,11 +56,16 @@ int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
     int error = 0;
     for (int i = 0; i < addrCount; i++) {
         if (conf[i] == origConf[i]) continue;
+        // A request to end the program waits until all three copies are
+        // written, so that it never leaves them unequal.
+        pc::holdTermination();
         for (int copy = 0; copy < 3; copy++) {
             sendWriteEprom(address[i][copy], conf[i]);
             error = readBlock(epromBuffer, 0, TITLE_WRITE_ANSWER);
-            if (error < 0) return error;
+            if (error < 0) break;
         }
+        pc::releaseTermination();
+        if (error < 0) return error;
     }
     return error;
 }

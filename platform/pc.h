@@ -81,6 +81,15 @@ bool simulatedModule();
 
 namespace pc {
 
+/* ---- platform/signals.cpp ---------------------------------------------- */
+
+// Holds off a termination request (SIGTERM, SIGHUP, SIGINT with the port
+// closed) around work that must not be cut in half, such as the three copies
+// of one long coding byte. Nestable; a request that came meanwhile takes
+// effect at the first waiting point after the last release.
+void holdTermination();
+void releaseTermination();
+
 /* ---- platform/line_trace.cpp -------------------------------------------- */
 
 // Marks for the traffic trace (--trace): the bytes that follow belong to a

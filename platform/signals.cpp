@@ -29,6 +29,10 @@ std::atomic<bool> ending{false};
 void (*cleanups[16])();
 int cleanupCount = 0;
 
+// Only the program's own thread holds and releases, and only it ends the
+// program, so a plain count is enough.
+int terminationHolds = 0;
+
 bool signalThreadRunning = false;
 pthread_t signalThread;
 
@@ -84,6 +88,12 @@ void requestTermination(int signal) {
 
 bool terminationRequested() { return terminationSignal.load() != 0; }
 
+void holdTermination() { ++terminationHolds; }
+
+void releaseTermination() {
+    if (terminationHolds > 0) --terminationHolds;
+}
+
 void onTermination(void (*cleanup)()) {
     if (cleanupCount < static_cast<int>(sizeof cleanups / sizeof cleanups[0]))
         cleanups[cleanupCount++] = cleanup;
@@ -113,7 +123,7 @@ bool startSignalThread(std::string& error) {
 void takePendingSignals() {
     if (resizePending.exchange(false)) terminalResized();
     const int signal = terminationSignal.load();
-    if (signal != 0 && !ending) endProgram(signal);
+    if (signal != 0 && !ending && terminationHolds == 0) endProgram(signal);
 }
 
 }  // namespace pc
