@@ -9,7 +9,7 @@ tmx() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
     tmx kill-server 2>/dev/null || true
-    [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR" 2>/dev/null || true
 }
 trap e2e_cleanup EXIT
 
@@ -22,7 +22,7 @@ fail() {
 
 # Starts an interactive shell in an 80x25 window, in the scratch directory.
 start_shell() {
-    tmx new-session -d -s e2e -x 80 -y 25 -c "$E2E_DIR" "env -i HOME=$E2E_DIR PATH=$PATH LANG=C.UTF-8 TERM=$TERM bash --norc --noprofile"
+    tmx new-session -d -s e2e -x 80 -y 25 -c "$E2E_DIR" "env -i HOME=$E2E_DIR HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 TERM=$TERM bash --norc --noprofile"
     tmx set -g status off
     tmx resize-window -t e2e -x 80 -y 25 2>/dev/null || true
     sleep 0.3
