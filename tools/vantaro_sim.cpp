@@ -7,6 +7,12 @@
 // its 2 seconds; the module's bytes are written to the master as they
 // complete.
 //
+// --timing FILE records, on CLOCK_MONOTONIC in microseconds, when each of
+// the module's bytes was written to the master ("M <us> <hex>") and when each
+// of the program's bytes was read from it ("P <us> <hex>"), before any wire
+// time is modelled: the gap from a module byte to the complement after it is
+// the program's reaction plus its own pause. Echoes are not recorded.
+//
 // The tool keeps a slave descriptor of its own open for its whole run, so
 // the master never sees a hang-up between two runs of the program.
 #include <poll.h>
@@ -22,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <queue>
@@ -57,6 +64,7 @@ public:
         events_.push(Event{t, seq_++, std::move(fn)});
     }
     void toProgram(std::uint8_t byte) override {
+        if (timing_ && !echoing_) std::fprintf(timing_, "M %lld %02X\n", monotonicMicros(), byte);
         // A program that does not read fills the slave's input; the line
         // then loses the byte, as a UART would overrun.
         if (::write(master_, &byte, 1) < 0) {
@@ -70,6 +78,19 @@ public:
         if (wait <= 0) return 0;
         return static_cast<int>(std::min<sim::Micros>((wait + 999) / 1000, INT_MAX));
     }
+    // The cable's echo is handed back inside the module's fromProgram.
+    void fromProgram(sim::Module& module, std::uint8_t byte, long baud) {
+        echoing_ = true;
+        module.fromProgram(byte, baud);
+        echoing_ = false;
+    }
+    void recordFromProgram(const unsigned char* bytes, ssize_t count) {
+        if (!timing_) return;
+        long long t = monotonicMicros();
+        for (ssize_t k = 0; k < count; ++k) std::fprintf(timing_, "P %lld %02X\n", t, bytes[k]);
+    }
+    void setTiming(std::FILE* f) { timing_ = f; }
+
     void runDue() {
         while (!events_.empty() && events_.top().t <= now()) {
             Event e = events_.top();
@@ -79,6 +100,14 @@ public:
     }
 
 private:
+    static long long monotonicMicros() {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+    }
+
+    std::FILE* timing_ = nullptr;
+    bool echoing_ = false;
     int master_;
     std::chrono::steady_clock::time_point start_;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
@@ -87,12 +116,14 @@ private:
 
 void printHelp() {
     std::printf(
-        "Usage: %s [--link PATH] [--report FILE] [simulator options]\n"
+        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [simulator options]\n"
         "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
         "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
         "\n"
         "  --link PATH    also make PATH a symbolic link to the device (removed at exit)\n"
         "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
+        "  --timing FILE  write the monotonic time of every module byte written and\n"
+        "                 every program byte read to FILE (microseconds)\n"
         "  --help         this text\n"
         "\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
@@ -152,15 +183,16 @@ int main(int argc, char** argv) {
     sim::Config config;
     std::string linkPath;
     std::string reportPath;
+    std::string timingPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
             printHelp();
             return 0;
         }
-        if (arg == "--link" || arg == "--report") {
+        if (arg == "--link" || arg == "--report" || arg == "--timing") {
             if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
-            (arg == "--link" ? linkPath : reportPath) = argv[++i];
+            (arg == "--link" ? linkPath : arg == "--report" ? reportPath : timingPath) = argv[++i];
             continue;
         }
         int consumed = 0;
@@ -202,7 +234,14 @@ int main(int argc, char** argv) {
     std::printf("%s\n", slaveName);
     std::fflush(stdout);
 
+    std::FILE* timing = nullptr;
+    if (!timingPath.empty() && !(timing = std::fopen(timingPath.c_str(), "w"))) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, timingPath.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
     PtyHost host(master);
+    host.setTiming(timing);
     sim::Module module(config, host);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
@@ -218,6 +257,7 @@ int main(int argc, char** argv) {
         if (n > 0 && (fds[0].revents & POLLIN)) {
             unsigned char chunk[256];
             ssize_t got = read(master, chunk, sizeof chunk);
+            host.recordFromProgram(chunk, got);
             long baud = 9600;
             pc::serial::readRate(master, baud);
             if (baud <= 0) baud = 9600;
@@ -225,7 +265,8 @@ int main(int argc, char** argv) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);
                 unsigned char byte = chunk[k];
-                host.at(wireFree, [&module, byte, baud] { module.fromProgram(byte, baud); });
+                host.at(wireFree,
+                        [&host, &module, byte, baud] { host.fromProgram(module, byte, baud); });
             }
         } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             // Cannot happen while our own slave descriptor is open.
@@ -238,6 +279,7 @@ int main(int argc, char** argv) {
 
     if (!linkPath.empty()) removeLink(linkPath, slaveName);
     if (!reportPath.empty() && !writeReport(reportPath, module)) status = 1;
+    if (timing && std::fclose(timing) != 0) status = 1;
     close(slave);
     close(master);
     return status;

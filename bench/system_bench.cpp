@@ -1,0 +1,603 @@
+// Figures of the whole program as a user runs it: build/vantaro on a
+// pseudo-terminal (80x25, xterm-256color, UTF-8) driven like a keyboard,
+// talking through the serial device backend to build/vantaro-sim with the
+// simulator's default latencies and wire times.
+//
+// vantaro-sim --timing records on CLOCK_MONOTONIC when each module byte was
+// written to its pty master and when each program byte was read from it.
+// Both stamps sit at the master, before the simulator adds any wire time, so
+// the gap from a module byte to the complement that follows it is the
+// program's pause before sending (1 ms by design) plus everything else the
+// machine adds: the program waking on the byte, the pty in both directions,
+// the simulator waking on the answer. The figure is that gap less 1 ms.
+//
+// Two sessions run: one without and one with --trace. The first also gives
+// the CPU share and the terminal bytes over 60 s of keep-alive at the options
+// panel, a full backup against a model of the line, and the peak memory.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "sim/kline_module.h"
+#include "sim/line_host.h"
+
+namespace {
+
+using Micros = long long;
+
+Micros monotonicMicros() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+std::string dirOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string buildDir() {
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return ".";
+    self[n] = '\0';
+    return dirOf(dirOf(self));  // BUILD/bench/system_bench
+}
+
+// ---- the program on a pseudo-terminal ---------------------------------------
+
+struct Chunk {
+    Micros t;
+    std::size_t end;  // size of the output once this chunk was in
+};
+
+struct Session {
+    pid_t sim = -1;
+    pid_t program = -1;
+    int master = -1;
+    std::string out;  // everything the terminal received
+    std::vector<Chunk> chunks;
+    bool exited = false;
+    int exitStatus = 0;
+};
+
+bool pumpOnce(Session& s, int timeoutMs) {
+    pollfd p{s.master, POLLIN, 0};
+    int n = poll(&p, 1, timeoutMs);
+    if (n <= 0) return n == 0;
+    char buf[4096];
+    ssize_t got = read(s.master, buf, sizeof buf);
+    if (got <= 0) return false;  // the program closed the terminal
+    s.out.append(buf, static_cast<std::size_t>(got));
+    s.chunks.push_back(Chunk{monotonicMicros(), s.out.size()});
+    return true;
+}
+
+// Reads the terminal for `us` microseconds.
+void pumpFor(Session& s, Micros us) {
+    Micros end = monotonicMicros() + us;
+    for (Micros now; (now = monotonicMicros()) < end;) {
+        if (!pumpOnce(s, static_cast<int>((end - now + 999) / 1000))) return;
+    }
+}
+
+// Waits until `needle` appears in the output at or after `from`; returns
+// the offset just past it, or npos after `timeoutUs`.
+std::size_t waitFor(Session& s, const char* needle, std::size_t from, Micros timeoutUs) {
+    Micros end = monotonicMicros() + timeoutUs;
+    for (;;) {
+        std::size_t at = s.out.find(needle, from);
+        if (at != std::string::npos) return at + std::strlen(needle);
+        Micros now = monotonicMicros();
+        if (now >= end) return std::string::npos;
+        if (!pumpOnce(s, static_cast<int>((end - now + 999) / 1000))) {
+            at = s.out.find(needle, from);
+            return at == std::string::npos ? at : at + std::strlen(needle);
+        }
+    }
+}
+
+void sendKeys(Session& s, const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        if (write(s.master, k, 1) != 1) return;
+        pumpFor(s, 200000);  // one key per keep-alive cycle at most
+    }
+}
+
+// The time the chunk that completed offset `at` arrived.
+Micros timeOfOffset(const Session& s, std::size_t at) {
+    for (const Chunk& c : s.chunks)
+        if (c.end >= at) return c.t;
+    return 0;
+}
+
+bool startSim(Session& s, const std::string& build, const std::string& link,
+              const std::string& timing) {
+    s.sim = fork();
+    if (s.sim < 0) return false;
+    if (s.sim == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        std::string exe = build + "/vantaro-sim";
+        execl(exe.c_str(), exe.c_str(), "--link", link.c_str(), "--timing", timing.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500; ++i) {
+        struct stat st;
+        if (lstat(link.c_str(), &st) == 0) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+bool startProgram(Session& s, const std::string& build, const std::string& dir,
+                  const std::string& link, const std::string& trace) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    s.program = forkpty(&s.master, nullptr, nullptr, &ws);
+    if (s.program < 0) return false;
+    if (s.program == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LANG", "C.UTF-8", 1);
+        unsetenv("LC_ALL");
+        std::string exe = build + "/vantaro";
+        if (trace.empty())
+            execl(exe.c_str(), exe.c_str(), "--port", link.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(exe.c_str(), exe.c_str(), "--port", link.c_str(), "--trace", trace.c_str(),
+                  static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return true;
+}
+
+bool waitExit(pid_t pid, Micros timeoutUs, int& status) {
+    Micros end = monotonicMicros() + timeoutUs;
+    while (monotonicMicros() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+// Ends the program with its own keys (q at the options, q at the main
+// menu), then the simulator with SIGTERM, which writes its timing file.
+void endSession(Session& s) {
+    if (s.program > 0) {
+        std::size_t from = s.out.size();
+        sendKeys(s, "q");
+        waitFor(s, "M E N U", from, 3000000);
+        sendKeys(s, "q");
+        Micros end = monotonicMicros() + 10000000;
+        while (monotonicMicros() < end && pumpOnce(s, 100)) {
+            if (waitpid(s.program, &s.exitStatus, WNOHANG) == s.program) {
+                s.exited = true;
+                break;
+            }
+        }
+        if (!s.exited && !waitExit(s.program, 3000000, s.exitStatus)) {
+            kill(s.program, SIGTERM);
+            waitExit(s.program, 3000000, s.exitStatus);
+        } else {
+            s.exited = true;
+        }
+        close(s.master);
+    }
+    if (s.sim > 0) {
+        int st = 0;
+        kill(s.sim, SIGTERM);
+        if (!waitExit(s.sim, 5000000, st)) {
+            kill(s.sim, SIGKILL);
+            waitpid(s.sim, &st, 0);
+        }
+    }
+}
+
+// ---- /proc ------------------------------------------------------------------
+
+double cpuSeconds(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    char buf[1024];
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    const char* p = std::strrchr(buf, ')');  // the command name may hold blanks
+    if (!p) return -1;
+    // Fields after the name start at 3 (state); utime is 14, stime 15.
+    unsigned long long utime = 0, stime = 0;
+    int field = 2;
+    for (const char* q = p + 1; *q && field < 15;) {
+        while (*q == ' ') ++q;
+        ++field;
+        if (field == 14) utime = std::strtoull(q, nullptr, 10);
+        if (field == 15) stime = std::strtoull(q, nullptr, 10);
+        while (*q && *q != ' ') ++q;
+    }
+    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+long statusKb(pid_t pid, const char* key) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", pid);
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    std::size_t len = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, len) == 0 && line[len] == ':') kb = std::atol(line + len + 1);
+    std::fclose(f);
+    return kb;
+}
+
+// ---- the simulator's timing file ----------------------------------------------
+
+struct LineEvent {
+    char who;  // 'M' module byte written, 'P' program byte read
+    Micros t;
+    int byte;
+};
+
+std::vector<LineEvent> readTiming(const std::string& path) {
+    std::vector<LineEvent> events;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return events;
+    char who;
+    long long t;
+    unsigned byte;
+    while (std::fscanf(f, " %c %lld %x", &who, &t, &byte) == 3)
+        events.push_back(LineEvent{who, t, static_cast<int>(byte)});
+    std::fclose(f);
+    return events;
+}
+
+struct Block {
+    char who;
+    Micros start, end;  // stamps of its first and last byte
+    std::vector<int> bytes;
+};
+
+// Follows the line as the protocol runs it: after a wake-up's 0x55 0x01
+// 0x8A (and the program's 0x75) the module sends a block, then the program,
+// and so on; every byte of a block but its end byte is answered by the other
+// side's complement. Yields the blocks, and for every module byte the
+// program answered, the gap from the byte to its complement less 1 ms.
+struct Line {
+    std::vector<Block> blocks;
+    std::vector<double> reactionMs;
+};
+
+Line followLine(const std::vector<LineEvent>& ev) {
+    Line line;
+    bool linkUp = false;
+    char sender = 'M';
+    bool complementDue = false;
+    int need = -1;
+    Block cur;
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        const LineEvent& e = ev[i];
+        if (e.who == 'M' && e.byte == 0x8A && i >= 2 && ev[i - 1].who == 'M' &&
+            ev[i - 1].byte == 0x01 && ev[i - 2].who == 'M' && ev[i - 2].byte == 0x55) {
+            linkUp = true;  // the key byte's complement comes after 30 ms by design
+            sender = 'M';
+            complementDue = false;
+            need = -1;
+            if (i + 1 < ev.size() && ev[i + 1].who == 'P') ++i;
+            continue;
+        }
+        if (!linkUp) continue;
+        if (complementDue) {
+            complementDue = false;
+            if (e.who != sender) {
+                if (sender == 'M') line.reactionMs.push_back((e.t - ev[i - 1].t) / 1000.0 - 1.0);
+                continue;
+            }
+        }
+        if (e.who != sender) {  // out of step: the link is not one we can follow
+            linkUp = false;
+            continue;
+        }
+        if (need < 0) {
+            cur = Block{e.who, e.t, e.t, {e.byte}};
+            need = e.byte;  // counter, title, data and the end byte follow it
+            complementDue = true;
+            continue;
+        }
+        cur.bytes.push_back(e.byte);
+        cur.end = e.t;
+        if (--need == 0) {
+            line.blocks.push_back(cur);
+            need = -1;
+            sender = sender == 'M' ? 'P' : 'M';
+        } else {
+            complementDue = true;
+        }
+    }
+    return line;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// ---- the table ------------------------------------------------------------------
+
+struct Row {
+    std::string name, value, target;
+    bool pass;
+};
+std::vector<Row> table;
+
+void addRow(const char* name, double value, const char* format, const char* target, bool pass) {
+    char v[64];
+    std::snprintf(v, sizeof v, format, value);
+    table.push_back(Row{name, v, target, pass});
+}
+
+void addMissing(const char* name, const char* target) {
+    table.push_back(Row{name, "not measured", target, false});
+}
+
+struct Run {
+    bool ok = false;
+    std::vector<LineEvent> timing;
+    // keep-alive window
+    Micros idle0 = 0, idle1 = 0;
+    double cpu = -1;
+    std::size_t termBytes = 0;
+    // backup
+    Micros enterAt = 0, panelAgainAt = 0;
+    long hwmKb = -1;
+    long backupLines = -1;
+};
+
+long countLines(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return -1;
+    long lines = 0;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        if (c == '\n') ++lines;
+    std::fclose(f);
+    return lines;
+}
+
+Run session(const std::string& build, const std::string& dir, bool trace, Micros idleUs) {
+    Run run;
+    Session s;
+    const std::string tag = trace ? "trace" : "plain";
+    const std::string link = dir + "/kline-" + tag;
+    const std::string timing = dir + "/timing-" + tag + ".txt";
+    std::printf("session %s: vantaro --port %s%s\n", tag.c_str(), link.c_str(),
+                trace ? " --trace FILE" : "");
+    std::fflush(stdout);
+    if (!startSim(s, build, link, timing) ||
+        !startProgram(s, build, dir, link, trace ? dir + "/line-" + tag + ".trace" : "")) {
+        std::printf("  cannot start vantaro-sim or vantaro\n");
+        endSession(s);
+        return run;
+    }
+    const char* failed = nullptr;
+    std::size_t at = waitFor(s, "pulsad una tecla", 0, 20000000);
+    if (at == std::string::npos) failed = "the introduction";
+    if (!failed) {
+        at = s.out.size();
+        sendKeys(s, " ");
+        at = waitFor(s, "M E N U", at, 5000000);
+        if (at == std::string::npos) failed = "the main menu";
+    }
+    if (!failed) {
+        at = s.out.size();
+        sendKeys(s, "1");
+        at = waitFor(s, "Realizar Back-Up", at, 60000000);
+        if (at == std::string::npos) failed = "the options panel";
+    }
+    if (!failed) {
+        pumpFor(s, 2000000);  // let the panel settle into its keep-alive
+        std::size_t bytes0 = s.out.size();
+        double cpu0 = cpuSeconds(s.program);
+        run.idle0 = monotonicMicros();
+        pumpFor(s, idleUs);
+        run.idle1 = monotonicMicros();
+        run.cpu = cpuSeconds(s.program) - cpu0;
+        run.termBytes = s.out.size() - bytes0;
+
+        at = s.out.size();
+        sendKeys(s, "1");
+        at = waitFor(s, "Introduzca nombre", at, 5000000);
+        if (at == std::string::npos) failed = "the file-name prompt";
+    }
+    if (!failed) {
+        sendKeys(s, "BENCH");
+        std::size_t from = s.out.size();
+        run.enterAt = monotonicMicros();
+        if (write(s.master, "\r", 1) != 1) failed = "Enter";
+        at = waitFor(s, "Realizar Back-Up", from, 180000000);
+        if (at == std::string::npos) failed = "the options panel after the backup";
+        else run.panelAgainAt = timeOfOffset(s, at);
+    }
+    if (!failed) {
+        pumpFor(s, 1000000);
+        run.hwmKb = statusKb(s.program, "VmHWM");
+        run.backupLines = countLines(dir + "/BENCH.out");
+    }
+    if (failed) std::printf("  did not see %s\n", failed);
+    if (std::getenv("VANTARO_BENCH_KEEP")) {
+        std::FILE* f = std::fopen((dir + "/terminal-" + tag + ".out").c_str(), "wb");
+        if (f) {
+            std::fwrite(s.out.data(), 1, s.out.size(), f);
+            std::fclose(f);
+        }
+    }
+    endSession(s);
+    if (!s.exited) std::printf("  the program did not end by its keys\n");
+    run.timing = readTiming(timing);
+    run.ok = !failed;
+    return run;
+}
+
+// The program's pause before every byte, on the wire model of one exchange:
+// a request of `req` bytes, every one but the end byte complemented by the
+// module, then an answer of `ans` bytes, every one but the end byte
+// complemented by the program.
+double exchangeModelUs(std::size_t req, std::size_t ans, const sim::Latencies& lat) {
+    const double bt = static_cast<double>(sim::byteTime(9600));
+    const double pause = 1000.0;
+    double t = (req - 1) * (pause + bt + lat.complement + bt) + (pause + bt);
+    t += lat.blockStart + bt + (ans - 1) * (pause + bt + lat.nextByte + bt);
+    return t;
+}
+
+void reportReaction(const char* tag, const Run& run) {
+    Line line = followLine(run.timing);
+    const std::vector<double>& ms = line.reactionMs;
+    char name[80];
+    if (ms.empty()) {
+        std::snprintf(name, sizeof name, "reaction median %s", tag);
+        addMissing(name, "<= 0.2 ms");
+        std::snprintf(name, sizeof name, "reaction p99 %s", tag);
+        addMissing(name, "<= 2 ms");
+        return;
+    }
+    double med = percentile(ms, 0.5), p99 = percentile(ms, 0.99);
+    std::printf("  %s: %zu module bytes answered; gap less 1 ms: min %.3f, median %.3f, "
+                "p90 %.3f, p99 %.3f, max %.3f ms\n",
+                tag, ms.size(), percentile(ms, 0), med, percentile(ms, 0.9), p99,
+                percentile(ms, 1));
+    std::snprintf(name, sizeof name, "reaction median %s", tag);
+    addRow(name, med, "%.3f ms", "<= 0.2 ms", med <= 0.2);
+    std::snprintf(name, sizeof name, "reaction p99 %s", tag);
+    addRow(name, p99, "%.3f ms", "<= 2 ms", p99 <= 2.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Micros idleUs = 60000000;
+    if (argc > 1) idleUs = static_cast<Micros>(std::atof(argv[1]) * 1e6);  // seconds, for a quick look
+    const std::string build = buildDir();
+    char tmpl[] = "/tmp/vantaro-system-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string dir = tmpl;
+    signal(SIGPIPE, SIG_IGN);
+
+    std::printf("system bench: %s/vantaro on an 80x25 pty against %s/vantaro-sim "
+                "(default latencies), keep-alive window %.0f s\n",
+                build.c_str(), build.c_str(), idleUs / 1e6);
+    Run plain = session(build, dir, false, idleUs);
+    Run traced = session(build, dir, true, 20000000);
+
+    // CPU share and terminal bytes over the keep-alive window.
+    if (plain.cpu >= 0 && plain.idle1 > plain.idle0) {
+        double wall = (plain.idle1 - plain.idle0) / 1e6;
+        double share = 100.0 * plain.cpu / wall;
+        std::printf("  keep-alive: %.3f s CPU (utime+stime) over %.1f s wall\n", plain.cpu, wall);
+        addRow("CPU share at the options panel", share, "%.3f %%", "<= 1 % of a core", share <= 1.0);
+        long cycles = 0;
+        std::vector<Block> blocks = followLine(plain.timing).blocks;
+        for (const Block& b : blocks)
+            if (b.who == 'M' && b.bytes.size() == 4 && b.bytes[2] == 0x09 && b.end >= plain.idle0 &&
+                b.end < plain.idle1)
+                ++cycles;
+        if (cycles > 0) {
+            double perCycle = static_cast<double>(plain.termBytes) / cycles;
+            std::printf("  keep-alive: %zu bytes to the terminal over %ld module acknowledges\n",
+                        plain.termBytes, cycles);
+            addRow("terminal bytes per keep-alive cycle", perCycle, "%.1f", "<= 32",
+                   perCycle <= 32.0);
+        } else {
+            addMissing("terminal bytes per keep-alive cycle", "<= 32");
+        }
+    } else {
+        addMissing("CPU share at the options panel", "<= 1 % of a core");
+        addMissing("terminal bytes per keep-alive cycle", "<= 32");
+    }
+
+    reportReaction("without --trace", plain);
+    reportReaction("with --trace", traced);
+
+    // The backup: from the first read request's length byte reaching the
+    // simulator to the last answer's end byte leaving it, against the model.
+    {
+        std::vector<Block> blocks = followLine(plain.timing).blocks;
+        const Block* first = nullptr;
+        const Block* last = nullptr;
+        long requests = 0, answers = 0;
+        double modelUs = 0;
+        sim::Latencies lat;
+        const Block* pendingRequest = nullptr;
+        for (const Block& b : blocks) {
+            if (b.who == 'P' && b.bytes.size() > 2 && b.bytes[2] == 0x19) {
+                if (!first) first = &b;
+                pendingRequest = &b;
+                ++requests;
+            } else if (b.who == 'M' && b.bytes.size() > 2 && b.bytes[2] == 0xEF && pendingRequest) {
+                modelUs += exchangeModelUs(pendingRequest->bytes.size(), b.bytes.size(), lat);
+                pendingRequest = nullptr;
+                last = &b;
+                ++answers;
+            }
+        }
+        if (first && last && answers > 0) {
+            modelUs -= 1000.0;  // the pause before the first request comes before its first stamp
+            double span = static_cast<double>(last->end - first->start);
+            std::printf("  backup: %ld read requests of %zu bytes, %ld answers of %zu bytes; "
+                        "first request to last answer %.3f s, model %.3f s; %ld lines in the file\n",
+                        requests, first->bytes.size(), answers, last->bytes.size(), span / 1e6,
+                        modelUs / 1e6, plain.backupLines);
+            std::printf("  backup: Enter on the name to the options panel drawn again %.3f s\n",
+                        (plain.panelAgainAt - plain.enterAt) / 1e6);
+            addRow("backup duration / wire model", span / modelUs, "%.4f", "<= 1.03",
+                   span / modelUs <= 1.03 && requests == 320 && answers == 320);
+        } else {
+            addMissing("backup duration / wire model", "<= 1.03");
+        }
+    }
+
+    if (plain.hwmKb >= 0)
+        addRow("peak resident memory (VmHWM)", plain.hwmKb / 1024.0, "%.2f MiB", "<= 16 MiB",
+               plain.hwmKb <= 16 * 1024);
+    else
+        addMissing("peak resident memory (VmHWM)", "<= 16 MiB");
+
+    std::printf("\n%-40s %-14s %-18s %s\n", "figure", "value", "target", "result");
+    bool all = true;
+    for (const Row& r : table) {
+        std::printf("%-40s %-14s %-18s %s\n", r.name.c_str(), r.value.c_str(), r.target.c_str(),
+                    r.pass ? "pass" : "FAIL");
+        all = all && r.pass;
+    }
+    std::string cleanup = "rm -rf '" + dir + "'";
+    if (std::getenv("VANTARO_BENCH_KEEP"))
+        std::printf("files kept in %s\n", dir.c_str());
+    else if (std::system(cleanup.c_str()) != 0)
+        std::printf("could not remove %s\n", dir.c_str());
+    return all && plain.ok && traced.ok ? 0 : 1;
+}
