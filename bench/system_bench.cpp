@@ -338,6 +338,35 @@ Line followLine(const std::vector<LineEvent>& ev) {
     return line;
 }
 
+// The program's own part of the reaction, from its --trace: inside a block
+// it receives, a byte it sends right after one it received is the
+// complement; the gap between their stamps less 1 ms leaves out the pty and
+// the simulator.
+std::vector<double> traceReactions(const std::string& path) {
+    std::vector<double> ms;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return ms;
+    char line[128];
+    bool receiving = false;
+    double lastReceived = -1;
+    while (std::fgets(line, sizeof line, f)) {
+        double t;
+        char dir[8];
+        if (std::sscanf(line, "%lf %7s", &t, dir) != 2) continue;
+        if (std::strcmp(dir, "--") == 0) {
+            receiving = std::strstr(line, "block received") != nullptr;
+            lastReceived = -1;
+        } else if (dir[0] == '<') {
+            lastReceived = t;
+        } else if (dir[0] == '>') {
+            if (receiving && lastReceived >= 0) ms.push_back(t - lastReceived - 1.0);
+            lastReceived = -1;
+        }
+    }
+    std::fclose(f);
+    return ms;
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
@@ -374,6 +403,7 @@ struct Run {
     Micros enterAt = 0, panelAgainAt = 0;
     long hwmKb = -1;
     long backupLines = -1;
+    std::vector<double> traceReactionMs;
 };
 
 long countLines(const std::string& path) {
@@ -456,6 +486,7 @@ Run session(const std::string& build, const std::string& dir, bool trace, Micros
     endSession(s);
     if (!s.exited) std::printf("  the program did not end by its keys\n");
     run.timing = readTiming(timing);
+    if (trace) run.traceReactionMs = traceReactions(dir + "/line-" + tag + ".trace");
     run.ok = !failed;
     return run;
 }
@@ -488,6 +519,13 @@ void reportReaction(const char* tag, const Run& run) {
                 "p90 %.3f, p99 %.3f, max %.3f ms\n",
                 tag, ms.size(), percentile(ms, 0), med, percentile(ms, 0.9), p99,
                 percentile(ms, 1));
+    if (!run.traceReactionMs.empty()) {
+        const std::vector<double>& own = run.traceReactionMs;
+        std::printf("  %s: the program's own part (its trace, byte received to complement sent, "
+                    "less 1 ms) over %zu bytes: median %.3f, p99 %.3f, max %.3f ms\n",
+                    tag, own.size(), percentile(own, 0.5), percentile(own, 0.99),
+                    percentile(own, 1));
+    }
     std::snprintf(name, sizeof name, "reaction median %s", tag);
     addRow(name, med, "%.3f ms", "<= 0.2 ms", med <= 0.2);
     std::snprintf(name, sizeof name, "reaction p99 %s", tag);
@@ -572,6 +610,26 @@ int main(int argc, char** argv) {
                         "first request to last answer %.3f s, model %.3f s; %ld lines in the file\n",
                         requests, first->bytes.size(), answers, last->bytes.size(), span / 1e6,
                         modelUs / 1e6, plain.backupLines);
+            // Whose turn each gap was: a gap ending in a program byte is the
+            // program's (1 ms by design), one ending in a module byte the
+            // simulator's (wire times and its latencies).
+            double programUs = 0, simUs = 0;
+            long programBytes = 0;
+            for (std::size_t i = 1; i < plain.timing.size(); ++i) {
+                const LineEvent& e = plain.timing[i];
+                if (e.t <= first->start || e.t > last->end) continue;
+                double gap = static_cast<double>(e.t - plain.timing[i - 1].t);
+                if (e.who == 'P') {
+                    programUs += gap;
+                    ++programBytes;
+                } else {
+                    simUs += gap;
+                }
+            }
+            std::printf("  backup: the program's turns %.3f s for %ld bytes (model %.3f s), "
+                        "the simulator's turns %.3f s (model %.3f s)\n",
+                        programUs / 1e6, programBytes, programBytes / 1e3, simUs / 1e6,
+                        (modelUs - programBytes * 1000.0) / 1e6);
             std::printf("  backup: Enter on the name to the options panel drawn again %.3f s\n",
                         (plain.panelAgainAt - plain.enterAt) / 1e6);
             addRow("backup duration / wire model", span / modelUs, "%.4f", "<= 1.03",
@@ -587,13 +645,16 @@ int main(int argc, char** argv) {
     else
         addMissing("peak resident memory (VmHWM)", "<= 16 MiB");
 
-    std::printf("\n%-40s %-14s %-18s %s\n", "figure", "value", "target", "result");
+    // run_all.sh repeats what stands between these two lines at the end.
+    std::printf("\n-- system figures\n%-40s %-14s %-18s %s\n", "figure", "value", "target",
+                "result");
     bool all = true;
     for (const Row& r : table) {
         std::printf("%-40s %-14s %-18s %s\n", r.name.c_str(), r.value.c_str(), r.target.c_str(),
                     r.pass ? "pass" : "FAIL");
         all = all && r.pass;
     }
+    std::printf("-- end of system figures\n");
     std::string cleanup = "rm -rf '" + dir + "'";
     if (std::getenv("VANTARO_BENCH_KEEP"))
         std::printf("files kept in %s\n", dir.c_str());

@@ -71,12 +71,15 @@ public:
         }
     }
 
-    // Milliseconds poll() may sleep before the next event is due.
-    int pollTimeoutMs() {
-        if (events_.empty()) return -1;
-        sim::Micros wait = events_.top().t - now();
-        if (wait <= 0) return 0;
-        return static_cast<int>(std::min<sim::Micros>((wait + 999) / 1000, INT_MAX));
+    // How long ppoll() may sleep before the next event is due; nullptr for
+    // as long as it takes. Microseconds, not poll()'s milliseconds: rounding
+    // up to a millisecond would make every latency of the module late.
+    const timespec* pollTimeout(timespec& ts) {
+        if (events_.empty()) return nullptr;
+        sim::Micros wait = std::max<sim::Micros>(events_.top().t - now(), 0);
+        ts.tv_sec = static_cast<time_t>(wait / 1000000);
+        ts.tv_nsec = static_cast<long>(wait % 1000000) * 1000;
+        return &ts;
     }
     // The cable's echo is handed back inside the module's fromProgram.
     void fromProgram(sim::Module& module, std::uint8_t byte, long baud) {
@@ -247,7 +250,8 @@ int main(int argc, char** argv) {
     int status = 0;
     for (;;) {
         pollfd fds[2] = {{master, POLLIN, 0}, {signals, POLLIN, 0}};
-        int n = poll(fds, 2, host.pollTimeoutMs());
+        timespec ts;
+        int n = ppoll(fds, 2, host.pollTimeout(ts), nullptr);
         if (n < 0 && errno != EINTR) {
             std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
             status = 1;
