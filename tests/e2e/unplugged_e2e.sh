@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The cable pulled out: vantaro-sim killed with SIGKILL while the program
+# keeps the link alive, so the pty master goes away under the program. The
+# program must be back at the main menu within the read limits (5 s a byte
+# still awaited: the block in progress plus the next read), use at most 5 %
+# of one core meanwhile (utime + stime from /proc), and connect again once
+# the simulator is back on the same --link path (its stale symbolic link
+# replaced): the part number shows again.
+set -euo pipefail
+BUILD="$(cd "$1" && pwd)"
+SRC="$(cd "$2" && pwd)"
+source "$(dirname "$0")/tmux_lib.sh"
+
+cp "$SRC/examples/strings.046" "$SRC/examples/strings.146" "$E2E_DIR/"
+LINK="$E2E_DIR/kline"
+SIM_PID=""
+start_sim() {
+    "$BUILD/vantaro-sim" --link "$LINK" $FAST_SIM > "$E2E_DIR/sim.out" 2>&1 &
+    SIM_PID=$!
+    local i
+    for ((i = 0; i < 50; i++)); do [ -e "$LINK" ] && break; sleep 0.1; done
+    [ -e "$LINK" ] || fail "vantaro-sim made no link: $(cat "$E2E_DIR/sim.out")"
+}
+trap '[ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; e2e_cleanup' EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+start_sim
+start_shell
+run_in_shell "bash -c 'echo \$\$ > vantaro.pid; exec $BUILD/vantaro --port $LINK'"
+to_main_menu
+pid="$(cat "$E2E_DIR/vantaro.pid")"
+send 1
+wait_for "1C0959799" 10
+wait_for "1. Realizar Back-Up desde CCM a fichero" 5
+sleep 1.5  # a few keep-alive cycles
+
+kill -KILL "$SIM_PID"
+wait "$SIM_PID" 2>/dev/null || true
+SIM_PID=""
+t0="$(now_ms)"
+c0="$(cpu_ticks "$pid")"
+for ((i = 0; i < 300; i++)); do
+    screen | grep -qF "M E N U     P R I N C I P A L" && break
+    sleep 0.1
+done
+t1="$(now_ms)"
+c1="$(cpu_ticks "$pid")"
+screen | grep -qF "M E N U     P R I N C I P A L" || fail "no main menu 30 s after the cable went"
+hz="$(getconf CLK_TCK)"
+back_ms=$((t1 - t0))
+cpu_ms=$(((c1 - c0) * 1000 / hz))
+# CPU in hundredths of a per cent of one core.
+cpu_pct100=$((cpu_ms * 10000 / (back_ms > 0 ? back_ms : 1)))
+printf 'unplugged e2e: main menu %d ms after the kill, CPU %d ms = %d.%02d %% of one core\n' \
+    "$back_ms" "$cpu_ms" $((cpu_pct100 / 100)) $((cpu_pct100 % 100))
+# Each byte still awaited costs its 5 s: at most the three complements of
+# the acknowledge in progress, then the first byte of the module's next
+# block; 20 s, and a second of slack.
+[ "$back_ms" -le 21000 ] || fail "main menu only after $back_ms ms"
+[ "$cpu_pct100" -le 500 ] || fail "the wait used more than 5 % of one core"
+
+# The cable back: the simulator on the same path, over its stale link.
+[ -L "$LINK" ] || fail "the killed simulator's link is gone; the stale-link case is not shown"
+start_sim
+t2="$(now_ms)"
+send 1
+for ((i = 0; i < 150; i++)); do
+    screen | grep -qF "1. Realizar Back-Up desde CCM a fichero" && break
+    sleep 0.1
+done
+# Where the program's threads wait, for the failure message.
+threads() {
+    local t
+    for t in /proc/"$pid"/task/*; do printf '%s:%s ' "${t##*/}" "$(cat "$t/wchan")"; done
+}
+screen | grep -qF "1. Realizar Back-Up desde CCM a fichero" || fail "no connection 15 s after the simulator came back on $(cat "$E2E_DIR/sim.out"); threads waiting in: $(threads)"
+wait_for "1C0959799" 1
+echo "unplugged e2e: connected again, part number shown $(($(now_ms) - t2)) ms after option 1"
+send Escape
+wait_for "M E N U     P R I N C I P A L" 8
+send q
+wait_for "E2E-DONE-0" 5
+echo "unplugged e2e: ok"
