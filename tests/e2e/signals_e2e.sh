@@ -20,8 +20,8 @@ SRC="$(cd "$2" && pwd)"
 PER_CASE="${3:-3}"
 source "$(dirname "$0")/tmux_lib.sh"
 
-PHASES=(splash menu wakeup ident keepalive backup save)
-SIGNALS=(TERM HUP INT)
+read -r -a PHASES <<<"${SIGNALS_E2E_PHASES:-splash menu wakeup ident keepalive backup save}"
+read -r -a SIGNALS <<<"${SIGNALS_E2E_SIGNALS:-TERM HUP INT}"
 WORKERS="${SIGNALS_E2E_WORKERS:-12}"
 OLD_BACKUP=$'; copia antigua\r\n001000: 01 02 03 04 05 06 07 08\r\n'
 
