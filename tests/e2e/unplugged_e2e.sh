@@ -66,18 +66,29 @@ printf 'unplugged e2e: main menu %d ms after the kill, CPU %d ms = %d.%02d %% of
 start_sim
 t2="$(now_ms)"
 send 1
-for ((i = 0; i < 150; i++)); do
-    screen | grep -qF "1. Realizar Back-Up desde CCM a fichero" && break
-    sleep 0.1
-done
-# Where the program's threads wait, for the failure message.
-threads() {
-    local t
-    for t in /proc/"$pid"/task/*; do printf '%s:%s ' "${t##*/}" "$(cat "$t/wchan")"; done
+# The new link is up when the spinner turns (the keep-alive cycles run).
+spinner_turns() {
+    local seen="" c j
+    for ((j = 0; j < 20; j++)); do
+        c="$(screen_cell 76 23)"
+        case "$seen" in *"$c"*) ;; *) seen="$seen$c" ;; esac
+        sleep 0.05
+    done
+    [ "${#seen}" -ge 3 ]
 }
-screen | grep -qF "1. Realizar Back-Up desde CCM a fichero" || fail "no connection 15 s after the simulator came back on $(cat "$E2E_DIR/sim.out"); threads waiting in: $(threads)"
+for ((i = 0; i < 15; i++)); do
+    spinner_turns && break
+    sleep 0.5
+done
+spinner_turns || fail "no connection after the simulator came back on $(cat "$E2E_DIR/sim.out"); threads waiting in: $(threads)"
 wait_for "1C0959799" 1
-echo "unplugged e2e: connected again, part number shown $(($(now_ms) - t2)) ms after option 1"
+t3="$(now_ms)"
+# The menu kept its state from the connection the kill ended: it waits for
+# a choice without having drawn the options again. A key that is not an
+# option draws them.
+send x
+wait_for "1. Realizar Back-Up desde CCM a fichero" 5
+echo "unplugged e2e: connected again, spinner turning $((t3 - t2)) ms after option 1"
 send Escape
 wait_for "M E N U     P R I N C I P A L" 8
 send q
