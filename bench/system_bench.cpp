@@ -374,6 +374,50 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
+// The same gap with the least a program can do in its place: a process that
+// reads a byte from a raw pty slave, sleeps 1 ms and writes the complement.
+// What this shows is the machine's own floor (pty hand-over, wake-ups).
+std::vector<double> ptyFloor(int rounds) {
+    std::vector<double> ms;
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char slaveName[PATH_MAX];
+    if (master < 0 || grantpt(master) || unlockpt(master) ||
+        ptsname_r(master, slaveName, sizeof slaveName))
+        return ms;
+    pid_t child = fork();
+    if (child == 0) {
+        int slave = open(slaveName, O_RDWR | O_NOCTTY);
+        termios tio;
+        tcgetattr(slave, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(slave, TCSANOW, &tio);
+        if (write(slave, "", 0) < 0) _exit(1);
+        unsigned char b;
+        while (read(slave, &b, 1) == 1) {
+            timespec pause{0, 1000000};
+            clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
+            b = static_cast<unsigned char>(255 - b);
+            if (write(slave, &b, 1) != 1) break;
+        }
+        _exit(0);
+    }
+    usleep(100000);  // the child's slave is raw before the first byte
+    for (int i = 0; i < rounds && child > 0; ++i) {
+        unsigned char b = static_cast<unsigned char>(i * 37), answer = 0;
+        Micros t0 = monotonicMicros();
+        if (write(master, &b, 1) != 1) break;
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 2000) <= 0 || read(master, &answer, 1) != 1) break;
+        if (answer == 255 - b) ms.push_back((monotonicMicros() - t0) / 1000.0 - 1.0);
+    }
+    if (child > 0) {
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+    }
+    close(master);
+    return ms;
+}
+
 // ---- the table ------------------------------------------------------------------
 
 struct Row {
@@ -578,6 +622,12 @@ int main(int argc, char** argv) {
         addMissing("terminal bytes per keep-alive cycle", "<= 32");
     }
 
+    std::vector<double> floorMs = ptyFloor(2000);
+    if (!floorMs.empty())
+        std::printf("  floor of this machine: a minimal responder on a pty (read, sleep 1 ms, write "
+                    "the complement), %zu bytes, gap less 1 ms: median %.3f, p99 %.3f, max %.3f ms\n",
+                    floorMs.size(), percentile(floorMs, 0.5), percentile(floorMs, 0.99),
+                    percentile(floorMs, 1));
     reportReaction("without --trace", plain);
     reportReaction("with --trace", traced);
 
