@@ -227,11 +227,15 @@ static void fileNameEntry(int* option, int subOption, char* buffer) {
     drawText(63 + length, 23, ".out ", LIGHT_GREEN_ON_BROWN);
 }
 
+// The menu's state, kept for the whole run. File-scope rather than inside
+// menuComfort only so that execComfort can set `option` back when the module,
+// not the menu, ended a connection.
+static int option = -1;
+static int subOption = -1;
+static int doors = 0;
+static char buffer[15] = "";
+
 int menuComfort(tEcuData data) {
-    static int option = -1;
-    static int subOption = -1;
-    static int doors = 0;
-    static char buffer[15] = "";
     int retVal = 0;
 
     if (option == -1) {
@@ -308,5 +312,8 @@ int menuComfort(tEcuData data) {
 int execComfort() {
     viewComfortHeader();
     initECU(COMFORT_ADDRESS, pc::loginCode(), menuComfort);
+    // A link the module dropped leaves the menu where it was; the next
+    // connection must start by drawing the options, as after Escape.
+    option = -1;
     return 0;
 }

@@ -8,7 +8,9 @@
 // Where this departs from a plain DOS text-file writer and reader:
 // - the dump goes into a temporary file beside the named one, which replaces
 //   the old file only once the dump has run to its end and is on the disk; a
-//   write error, a kill or a power cut leaves the old file as it was;
+//   write error, a kill or a power cut leaves the old file as it was, and so
+//   does a dump that the module cut short (a shorter file is kept only where
+//   there was none before);
 // - a read answer with fewer than eight data bytes gets no line (the format
 //   cannot mark missing bytes), and the window goes on;
 // - the restore skips a line it cannot read in full (see backup_line.h), and
@@ -193,6 +195,7 @@ int dumpCCM(const char* fileName) {
 
     int written = writeHeader(output);
     int error = 0;
+    int dataLines = 0;
     for (int w = 0; w < WINDOW_COUNT && written; w++) {
         int start = 0x1000 * (w + 1);
         written = writeText(output, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n", start,
@@ -207,14 +210,27 @@ int dumpCCM(const char* fileName) {
             const unsigned char* v = epromBuffer;
             written = writeText(output, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a, v[0],
                                 v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-            if (written) drawStar();
+            if (written) {
+                dataLines++;
+                drawStar();
+            }
         }
     }
 
+    // A dump cut short by the module never takes the place of an earlier
+    // backup: that one may be the only good copy there is.
+    const int complete = dataLines == WINDOW_COUNT * WINDOW_SIZE / LINE_BYTES;
+    if (written && !complete && access(fileName, F_OK) == 0) {
+        std::fclose(output);
+        removeDumpTemp();
+        setNotice("Volcado incompleto, se conserva", fileName);
+        return error;
+    }
     if (!finishDumpFile(output, fileName, written)) {
         setNotice("No se pudo escribir", fileName);
         return -1;
     }
+    if (!complete) setNotice("Volcado incompleto en", fileName);
     return error;
 }
 

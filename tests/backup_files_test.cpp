@@ -303,6 +303,7 @@ TEST(Backup, ReadsTimingOutEndTheWindowAndLaterWindowsAreStillAsked) {
     EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), -1);
     const Lines lines = crlfLines(readFile(name));
     EXPECT_EQ(bodyOf(lines), expectedBody(module.image(), {64, 10, 0, 0, 0}));
+    EXPECT_EQ(std::string(fileNotice()), "Volcado incompleto en " + name);
     // One request per later window went out: title 0x19, 8 bytes, address.
     const std::vector<unsigned char> sent = gpc.vpc->sentBytes(9600);
     for (unsigned start : {0x3000u, 0x4000u, 0x5000u}) {
@@ -310,6 +311,19 @@ TEST(Backup, ReadsTimingOutEndTheWindowAndLaterWindowsAreStillAsked) {
         EXPECT_NE(std::search(sent.begin(), sent.end(), request.begin(), request.end()), sent.end())
             << std::hex << start;
     }
+}
+
+TEST(Backup, DumpCutShortByTheModuleKeepsAnEarlierBackup) {
+    TempDir dir;
+    testpc::GatedPc gpc;
+    sim::Module& module = gpc.gate->module();
+    gpc.gate->mute = [&] { return module.readRequests() >= 64 + 11; };
+    const std::string name = dir.file("BUENO.out");
+    writeFile(name, "an earlier, complete backup\r\n");
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), -1);
+    EXPECT_EQ(readFile(name), "an earlier, complete backup\r\n");
+    EXPECT_EQ(std::string(fileNotice()), "Volcado incompleto, se conserva " + name);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"BUENO.out"});
 }
 
 TEST(Backup, ModuleThatAnswersNoReadGivesHeadersOnly) {
