@@ -83,10 +83,8 @@ done
 spinner_turns || fail "no connection after the simulator came back on $(cat "$E2E_DIR/sim.out"); threads waiting in: $(threads)"
 wait_for "1C0959799" 1
 t3="$(now_ms)"
-# The menu kept its state from the connection the kill ended: it waits for
-# a choice without having drawn the options again. A key that is not an
-# option draws them.
-send x
+# The new connection starts at the options panel, whatever the menu was
+# doing when the kill ended the last one.
 wait_for "1. Realizar Back-Up desde CCM a fichero" 5
 echo "unplugged e2e: connected again, spinner turning $((t3 - t2)) ms after option 1"
 send Escape
