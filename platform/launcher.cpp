@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "platform/com1_simulated_line.h"
 #include "platform/pc.h"
@@ -119,10 +120,16 @@ bool startMachine(const LaunchOptions& options) {
             return false;
         }
     }
-    if (options.simulate)
-        useCom1(std::make_unique<SimulatedLine>(options.simConfig));
-    else
+    if (options.simulate) {
+        try {
+            useCom1(std::make_unique<SimulatedLine>(options.simConfig));
+        } catch (const std::exception& e) {  // an unusable EEPROM image file
+            std::fprintf(stderr, "vantaro: %s\n", e.what());
+            return false;
+        }
+    } else {
         useCom1(makeSerialDevice(options.port, options.wakeup));
+    }
     return startRealMachine();
 }
 
