@@ -31,6 +31,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <exception>
+#include <memory>
 #include <queue>
 #include <string>
 #include <vector>
@@ -233,6 +235,16 @@ int main(int argc, char** argv) {
     pc::serial::setRaw8N1(slave, 9600);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
+    PtyHost host(master);
+    std::unique_ptr<sim::Module> modulePtr;
+    try {
+        modulePtr = std::make_unique<sim::Module>(config, host);
+    } catch (const std::exception& e) {  // an unusable EEPROM image file
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
+        return 1;
+    }
+    sim::Module& module = *modulePtr;
+
     if (!linkPath.empty() && !makeLink(linkPath, slaveName)) return 1;
     std::printf("%s\n", slaveName);
     std::fflush(stdout);
@@ -243,9 +255,7 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
-    PtyHost host(master);
     host.setTiming(timing);
-    sim::Module module(config, host);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
     for (;;) {
