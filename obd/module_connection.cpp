@@ -25,6 +25,11 @@ const int NO_ANSWER = -1;
 void reportPortNotOpened() {
     const char* device = pc::com1DeviceName();
     const char* reason = pc::com1Error();
+    // The reason may name the device already.
+    const size_t deviceLength = std::strlen(device);
+    if (std::strncmp(reason, device, deviceLength) == 0 &&
+        std::strncmp(reason + deviceLength, ": ", 2) == 0)
+        reason += deviceLength + 2;
     const char* hint = std::strstr(reason, "Permission denied") ? " (grupo dialout?)" : "";
     const int maxLine = 75;
     int room = maxLine - static_cast<int>(std::strlen(device)) - 2 -
@@ -33,6 +38,8 @@ void reportPortNotOpened() {
     char line[maxLine + 1];
     snprintf(line, sizeof line, "%s: %.*s%s", device, room, reason, hint);
     drawOpMessage("No se puede abrir el puerto serie", line);
+    // Over the panel's "Por favor, espere...": this panel waits for the user.
+    drawText(27, 20, "Pulse una tecla para volver", 239);
     pc::getch();
 }
 

@@ -360,6 +360,8 @@ TEST_P(UnopenableDevice, ShowsWhyAndSendsNothing) {
     EXPECT_TRUE(screenShows("No se puede abrir el puerto serie")) << pc::screenDump();
     EXPECT_LE(c.secondLine.size(), 75u);
     EXPECT_TRUE(screenShows(c.secondLine)) << pc::screenDump();
+    EXPECT_TRUE(screenShows("Pulse una tecla para volver")) << pc::screenDump();
+    EXPECT_FALSE(screenShows("/dev/ttyUSB0: /dev/ttyUSB0")) << pc::screenDump();
     EXPECT_EQ(Callback::calls, 0);
 }
 
@@ -369,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"PermissionGetsAHint", "Permission denied",
                   "/dev/ttyUSB0: Permission denied (grupo dialout?)"},
         PanelCase{"OtherReasonAsItIs", "No such file or directory",
+                  "/dev/ttyUSB0: No such file or directory"},
+        PanelCase{"DeviceNamedOnce", "/dev/ttyUSB0: No such file or directory",
                   "/dev/ttyUSB0: No such file or directory"},
         PanelCase{"LongReasonIsCut", std::string(100, 'x'),
                   "/dev/ttyUSB0: " + std::string(75 - 14, 'x')}),
