@@ -61,6 +61,10 @@ namespace pc {
 // cleanups registered here, with the terminal and COM1 given back.
 void requestTermination(int signal);
 bool terminationRequested();
+// Requested and not held off: the next waiting point ends the program. Waits
+// test it with their own condition, so that a request made just before a
+// wait begins still ends that wait.
+bool terminationDue();
 void onTermination(void (*cleanup)());
 
 }  // namespace pc

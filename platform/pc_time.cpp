@@ -12,7 +12,7 @@ void delay(unsigned ms) {
     const Micros deadline = c.now() + static_cast<Micros>(ms) * 1000;
     do {
         atWaitingPoint();
-        c.waitUntil(deadline, {});
+        c.waitUntil(deadline, terminationDue);
     } while (c.now() < deadline);
 }
 
@@ -20,7 +20,7 @@ void sleep(unsigned s) { delay(s * 1000u); }
 
 void waitUntilTick(long tick, bool (*ready)()) {
     atWaitingPoint();
-    eventClock().waitUntil(tickStart(tick), [ready] { return ready(); });
+    eventClock().waitUntil(tickStart(tick), [ready] { return ready() || terminationDue(); });
 }
 
 }  // namespace pc

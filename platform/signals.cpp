@@ -88,6 +88,8 @@ void requestTermination(int signal) {
 
 bool terminationRequested() { return terminationSignal.load() != 0; }
 
+bool terminationDue() { return terminationRequested() && !ending && terminationHolds == 0; }
+
 void holdTermination() { ++terminationHolds; }
 
 void releaseTermination() {
@@ -122,8 +124,7 @@ bool startSignalThread(std::string& error) {
 
 void takePendingSignals() {
     if (resizePending.exchange(false)) terminalResized();
-    const int signal = terminationSignal.load();
-    if (signal != 0 && !ending && terminationHolds == 0) endProgram(signal);
+    if (terminationDue()) endProgram(terminationSignal.load());
 }
 
 }  // namespace pc
