@@ -3,6 +3,8 @@
 // the program sleep on a condition variable until woken or due.
 #include "platform/event_clock.h"
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
@@ -52,7 +54,12 @@ private:
 
 class RealClock final : public EventClock {
 public:
-    RealClock() : start_(std::chrono::steady_clock::now()) {}
+    RealClock() : start_(std::chrono::steady_clock::now()) {
+        // Waits end when they are due, not up to 50 us later: the link's
+        // 1 ms pauses and the module's latencies are short. Threads started
+        // from here on inherit it.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    }
     ~RealClock() override {
         {
             std::lock_guard<std::mutex> lk(eventsMutex_);
