@@ -227,6 +227,20 @@ static void fileNameEntry(int* option, int subOption, char* buffer) {
     drawText(63 + length, 23, ".out ", LIGHT_GREEN_ON_BROWN);
 }
 
+// Options "4" to "7": a door's label, its bit in `doors`, its tables.
+struct DoorOption {
+    const char* intro;
+    int bit;
+    const short (*table1C0)[3];
+    const short (*table1J0)[3];
+};
+static const DoorOption doorOptions[4] = {
+    {"Del.Izq.:", 1, LFAddress_1C0, LFAddress_1J0},
+    {"Del.Der.:", 2, RFAddress_1C0, RFAddress_1J0},
+    {"Tra.Izq.:", 4, LRAddress_1C0, LRAddress_1J0},
+    {"Tra.Der.:", 8, RRAddress_1C0, RRAddress_1J0},
+};
+
 // The menu's state, kept for the whole run. File-scope rather than inside
 // menuComfort only so that execComfort can set `option` back when the module,
 // not the menu, ended a connection.
@@ -283,25 +297,15 @@ int menuComfort(tEcuData data) {
                          is1C0 ? 8 : 6, texts0);
         break;
     case '4':
-        if (doors & 1)
-            handleLongCoding("Del.Izq.:", &option, &subOption, is1C0 ? LFAddress_1C0 : LFAddress_1J0,
-                             10, texts1);
-        break;
     case '5':
-        if (doors & 2)
-            handleLongCoding("Del.Der.:", &option, &subOption, is1C0 ? RFAddress_1C0 : RFAddress_1J0,
-                             10, texts1);
-        break;
     case '6':
-        if (doors & 4)
-            handleLongCoding("Tra.Izq.:", &option, &subOption, is1C0 ? LRAddress_1C0 : LRAddress_1J0,
-                             10, texts1);
+    case '7': {
+        const DoorOption& door = doorOptions[option - '4'];
+        if (doors & door.bit)
+            handleLongCoding(door.intro, &option, &subOption,
+                             is1C0 ? door.table1C0 : door.table1J0, 10, texts1);
         break;
-    case '7':
-        if (doors & 8)
-            handleLongCoding("Tra.Der.:", &option, &subOption, is1C0 ? RRAddress_1C0 : RRAddress_1J0,
-                             10, texts1);
-        break;
+    }
     default:
         option = -1;  // not an option: the panel is drawn again next call
         break;

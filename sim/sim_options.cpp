@@ -44,17 +44,17 @@ const LatencyName LATENCIES[] = {
     {"blockStart", &Latencies::blockStart},
 };
 
-bool fault(const std::string& spec, Faults& faults, std::string& error) {
-    if (spec == "no-wakeup") {
+bool fault(const std::string& text, Faults& faults, std::string& error) {
+    if (text == "no-wakeup") {
         faults.noWakeup = true;
         return true;
     }
-    std::size_t eq = spec.find('=');
-    std::string kind = spec.substr(0, eq);
+    std::size_t eq = text.find('=');
+    std::string kind = text.substr(0, eq);
     for (const FaultName& f : FAULTS) {
         if (kind != f.name) continue;
         long long n = 0;
-        if (eq == std::string::npos || !number(spec.c_str() + eq + 1, 0, LONG_MAX, n)) {
+        if (eq == std::string::npos || !number(text.c_str() + eq + 1, 0, LONG_MAX, n)) {
             error = "--fault " + kind + " needs =N, a byte or block number from 0";
             return false;
         }
@@ -66,13 +66,13 @@ bool fault(const std::string& spec, Faults& faults, std::string& error) {
     return false;
 }
 
-bool latency(const std::string& spec, Latencies& latencies, std::string& error) {
-    std::size_t eq = spec.find('=');
-    std::string name = spec.substr(0, eq);
+bool latency(const std::string& text, Latencies& latencies, std::string& error) {
+    std::size_t eq = text.find('=');
+    std::string name = text.substr(0, eq);
     for (const LatencyName& l : LATENCIES) {
         if (name != l.name) continue;
         long long us = 0;
-        if (eq == std::string::npos || !number(spec.c_str() + eq + 1, 0, 60000000, us)) {
+        if (eq == std::string::npos || !number(text.c_str() + eq + 1, 0, 60000000, us)) {
             error = "--latency " + name + " needs =US, microseconds from 0 to 60000000";
             return false;
         }
