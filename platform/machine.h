@@ -1,6 +1,6 @@
 // Setting up the machine: which backend serves each platform service, and
 // the hooks the backends use among themselves. The program never includes
-// this file; app/main.cpp, tools/ and tests/ do.
+// this file; host/, tools/ and tests/ do.
 #pragma once
 
 #include <memory>
