@@ -7,6 +7,8 @@
 // chooses them once at start.
 #pragma once
 
+#include <cstdio>
+
 namespace pc {
 
 /* ---- platform/pc_time.cpp ----------------------------------------------- */
@@ -89,6 +91,19 @@ namespace pc {
 // effect at the first waiting point after the last release.
 void holdTermination();
 void releaseTermination();
+
+/* ---- platform/file_replacement.cpp -------------------------------------- */
+
+// A file replaced whole or not at all. beginReplacement opens a new, empty
+// file that will take the place of fileName (null when it cannot be made,
+// or when fileName names something a plain open for writing would refuse);
+// commitReplacement puts it in place once it is on the disk, and is false,
+// with the old file kept, when any of that fails; abandonReplacement drops
+// it. Either one closes the stream. One replacement at a time.
+std::FILE* beginReplacement(const char* fileName);
+bool commitReplacement(std::FILE* output, const char* fileName);
+void abandonReplacement(std::FILE* output);
+bool fileExists(const char* fileName);
 
 /* ---- platform/line_trace.cpp -------------------------------------------- */
 
