@@ -109,6 +109,10 @@ bool fileExists(const char* fileName);
 
 // Marks for the traffic trace (--trace): the bytes that follow belong to a
 // block the program sends, or to one it receives; then the block's result.
+// traceHideInBlock marks `count` bytes of the block sent next, from
+// position `first` on (0 is its first byte), as secret: the trace shows
+// "**" for them and for the two bytes received after each.
+void traceHideInBlock(int first, int count);
 void traceBlockSend();
 void traceBlockReceive();
 void traceBlockEnd(int result);
