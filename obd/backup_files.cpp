@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "include/start_state.h"
 #include "include/vantaro.h"
 #include "obd/backup_line.h"
 #include "obd/text_lines.h"
@@ -173,3 +174,5 @@ int restoreCCM(const char* fileName) {
     }
     return error;
 }
+
+void resetBackupFiles() { clearFileNotice(); }

@@ -13,6 +13,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 
 namespace pc {
 namespace {
@@ -120,6 +121,16 @@ void traceBlockEnd(int result) {
     }
     std::snprintf(text, sizeof text, "block end: result %d", result);
     traceNote(text);
+}
+
+void resetLineTrace() {
+    closeLineTrace();
+    std::lock_guard<std::mutex> lk(traceMutex);
+    sendingBlock = false;
+    sentPosition = 0;
+    hiddenFirst = -1;
+    hiddenCount = 0;
+    receivedToMask = 0;
 }
 
 }  // namespace pc
