@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/event_clock.h"
 
@@ -42,6 +43,11 @@ long com1Speed();
 
 void setLoginCode(int code);
 void setSimulatedModule(bool on);
+
+/* ---- data files (platform/data_files.cpp) ------------------------------- */
+
+// The directories searched after the current one for a data file, in order.
+std::vector<std::string> dataDirectories();
 
 /* ---- waiting points (platform/console.cpp and signals) ------------------ */
 
