@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "platform/event_clock.h"
@@ -304,6 +305,7 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
+    pc::startVirtualMachine();
     pc::useRealClock();
     const std::string report = testing::TempDir() + "vantaro_sim_report.txt";
     std::remove(report.c_str());
@@ -311,9 +313,6 @@ TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
     ASSERT_EQ(simulator.device().rfind("/dev/pts/", 0), 0u) << simulator.device();
 
     pc::useCom1(pc::makeSerialDevice(simulator.device(), Wakeup::Auto));
-    bufferin = 0;
-    bufferout = 0;
-    blockNumber = 0;
     openCom1();
     ASSERT_EQ(portOpen, 1) << pc::com1Error();
 
