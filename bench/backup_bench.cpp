@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "host/com1_simulated_line.h"
 #include "platform/event_clock.h"

@@ -111,8 +111,13 @@ bool keyScriptEmpty();
 
 /* ---- whole machines ----------------------------------------------------- */
 
-// Tests: virtual clock, the cell model alone, an empty key script, no COM1.
-void startVirtualMachine();
+// Every static of the platform back to its start, with the virtual
+// backends: virtual clock at 0, the cell model alone, an empty key script,
+// no COM1, the system's vectors, the default settings, no trace, no pending
+// termination. The virtual machine's start calls it: tests, tools and
+// benchmarks call pc::startVirtualMachine() from host/virtual_machine.h,
+// which resets the program's statics too.
+void resetPlatform();
 
 // The program on this terminal: real clock, ncursesw, keyboard, signals.
 // Returns false, with a message on stderr, when the terminal cannot be used.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "host/com1_simulated_line.h"
