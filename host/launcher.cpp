@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 
+#include "common/number.h"
 #include "host/com1_simulated_line.h"
 #include "platform/pc.h"
 
@@ -35,15 +36,6 @@ void printHelp() {
         "\n"
         "Simulator options (with --simulate):\n%s",
         sim::simOptionsHelp().c_str());
-}
-
-bool parseInt(const char* text, long low, long high, long& value) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
 }
 
 LaunchAction fail(int& status, const std::string& message) {
@@ -78,8 +70,8 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
             else return fail(status, "--wakeup takes auto, native or break, not '" + mode + "'");
             ++i;
         } else if (arg == "--login") {
-            long code;
-            if (!parseInt(value, 0, 65535, code))
+            long long code;
+            if (!common::parseNumber(value, 0, 65535, code))
                 return fail(status, "--login takes a number from 0 to 65535");
             options.login = static_cast<int>(code);
             ++i;
