@@ -10,12 +10,11 @@
 
 #include "common/number.h"
 #include "host/com1_simulated_line.h"
+#include "vantaro_version.h"
 #include "platform/pc.h"
 
 namespace pc {
 namespace {
-
-const char* VERSION_TEXT = "0.1 Beta";
 
 void printHelp() {
     std::printf(
@@ -27,7 +26,7 @@ void printHelp() {
         "  --wakeup MODE       how the 5-baud address is sent: auto (by driver),\n"
         "                      native (the port runs at 5 baud) or break (the line is\n"
         "                      switched with break, for USB cables); default auto\n"
-        "  --login CODE        the module's login code, 0 to 65535 (default 10849)\n"
+        "  --login CODE        the module's login code, 0 to 65535 (default %d)\n"
         "  --simulate          talk to the built-in simulated module instead of a port;\n"
         "                      the simulator's options below may follow\n"
         "  --trace FILE        write every byte on the line to FILE\n"
@@ -35,7 +34,7 @@ void printHelp() {
         "  --version           show the version and exit\n"
         "\n"
         "Simulator options (with --simulate):\n%s",
-        sim::simOptionsHelp().c_str());
+        common::DEFAULT_LOGIN_CODE, sim::simOptionsHelp().c_str());
 }
 
 LaunchAction fail(int& status, const std::string& message) {
@@ -55,7 +54,7 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
             printHelp();
             return LaunchAction::Exit;
         } else if (arg == "--version") {
-            std::printf("vantaro %s\n", VERSION_TEXT);
+            std::printf("vantaro %s\n", VANTARO_VERSION_TEXT);
             return LaunchAction::Exit;
         } else if (arg == "--port") {
             if (!value || !*value) return fail(status, "--port needs a device");

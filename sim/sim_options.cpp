@@ -145,7 +145,8 @@ std::string simOptionsHelp() {
            "  --doors MASK            door modules present, 0-15: 1 front left, 2 front right,\n"
            "                          4 rear left, 8 rear right (default 15)\n"
            "  --rear-by-part-number   the seventh extended block repeats the part number\n"
-           "  --sim-login CODE        login code the module accepts (default 10849)\n"
+           "  --sim-login CODE        login code the module accepts (default " +
+           std::to_string(common::DEFAULT_LOGIN_CODE) + ")\n" +
            "  --silence MS            the module drops the link after MS of silence (default 1000)\n"
            "  --latency NAME=US       module delay in microseconds; NAME is syncAfterAddress,\n"
            "                          keyByte, complement, nextByte or blockStart\n"
