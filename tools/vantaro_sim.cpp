@@ -13,6 +13,11 @@
 // time is modelled: the gap from a module byte to the complement after it is
 // the program's reaction plus its own pause. Echoes are not recorded.
 //
+// With --usb-latency MS it delivers its bytes as a USB adapter with that
+// latency timer would, and with --set-data-trace FILE it reads the address
+// frame that a program draws with break from QEMU's trace of the adapter's
+// SET_DATA requests (tools/vantaro_sim_usb.h).
+//
 // The tool keeps a slave descriptor of its own open for its whole run, so
 // the master never sees a hang-up between two runs of the program.
 #include <poll.h>
@@ -39,6 +44,7 @@
 
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
+#include "tools/vantaro_sim_usb.h"
 
 namespace {
 
@@ -55,7 +61,8 @@ struct Event {
 // master as the wire towards the program.
 class PtyHost final : public sim::LineHost {
 public:
-    explicit PtyHost(int master) : master_(master), start_(std::chrono::steady_clock::now()) {}
+    explicit PtyHost(int master)
+        : master_(master), start_(std::chrono::steady_clock::now()), output_(master, *this) {}
 
     sim::Micros now() override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -66,12 +73,11 @@ public:
         events_.push(Event{t, seq_++, std::move(fn)});
     }
     void toProgram(std::uint8_t byte) override {
+        if (dropEcho_ && echoing_) return;
         if (timing_ && !echoing_) std::fprintf(timing_, "M %lld %02X\n", monotonicMicros(), byte);
-        // A program that does not read fills the slave's input; the line
-        // then loses the byte, as a UART would overrun.
-        if (::write(master_, &byte, 1) < 0) {
-        }
+        output_.send(byte);
     }
+    simtool::AdapterOutput& output() { return output_; }
 
     // How long ppoll() may sleep before the next event is due; nullptr for
     // as long as it takes. Microseconds, not poll()'s milliseconds: rounding
@@ -88,6 +94,12 @@ public:
         echoing_ = true;
         module.fromProgram(byte, baud);
         echoing_ = false;
+    }
+    // A frame drawn with break: its echo on the line was breaks, not a byte.
+    void frameFromProgram(sim::Module& module, std::uint8_t byte, long baud) {
+        dropEcho_ = true;
+        fromProgram(module, byte, baud);
+        dropEcho_ = false;
     }
     void recordFromProgram(const unsigned char* bytes, ssize_t count) {
         if (!timing_) return;
@@ -113,8 +125,10 @@ private:
 
     std::FILE* timing_ = nullptr;
     bool echoing_ = false;
+    bool dropEcho_ = false;
     int master_;
     std::chrono::steady_clock::time_point start_;
+    simtool::AdapterOutput output_;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
     unsigned long seq_ = 0;
 };
@@ -129,6 +143,10 @@ void printHelp() {
         "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
         "  --timing FILE  write the monotonic time of every module byte written and\n"
         "                 every program byte read to FILE (microseconds)\n"
+        "  --usb-latency MS  deliver bytes as a USB adapter with this latency timer\n"
+        "                 does: when it runs out or a 62-byte packet is full\n"
+        "  --set-data-trace FILE  read the break-drawn address frame from QEMU's\n"
+        "                 trace of the FT232's SET_DATA requests (a FIFO or a file)\n"
         "  --help         this text\n"
         "\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
@@ -189,6 +207,8 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
+    std::string setDataPath;
+    long usbLatencyMs = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
@@ -198,6 +218,19 @@ int main(int argc, char** argv) {
         if (arg == "--link" || arg == "--report" || arg == "--timing") {
             if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
             (arg == "--link" ? linkPath : arg == "--report" ? reportPath : timingPath) = argv[++i];
+            continue;
+        }
+        if (arg == "--set-data-trace") {
+            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
+            setDataPath = argv[++i];
+            continue;
+        }
+        if (arg == "--usb-latency") {
+            char* end = nullptr;
+            usbLatencyMs = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+            if (!end || *end || end == argv[i + 1] || usbLatencyMs < 1 || usbLatencyMs > 255)
+                return usageError("--usb-latency needs milliseconds from 1 to 255");
+            ++i;
             continue;
         }
         int consumed = 0;
@@ -256,12 +289,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     host.setTiming(timing);
+    host.output().setLatency(usbLatencyMs * 1000);
+    simtool::SetDataFollower setData(host, [&host, &module](std::uint8_t byte) {
+        host.frameFromProgram(module, byte, 5);
+    });
+    if (!setDataPath.empty()) {
+        std::string error;
+        if (!setData.open(setDataPath, error)) {
+            std::fprintf(stderr, "%s: cannot read %s\n", PROGRAM, error.c_str());
+            return 1;
+        }
+    }
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {signals, POLLIN, 0}};
+        pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {setData.pollFd(), POLLIN, 0}};
         timespec ts;
-        int n = ppoll(fds, 2, host.pollTimeout(ts), nullptr);
+        const timespec* timeout = host.pollTimeout(ts);
+        // A plain trace file cannot be polled: it is read every 5 ms.
+        timespec filePass{0, 5000000};
+        if (setData.following() && setData.pollFd() < 0 &&
+            (!timeout || ts.tv_sec > 0 || ts.tv_nsec > filePass.tv_nsec))
+            timeout = &filePass;
+        int n = ppoll(fds, 3, timeout, nullptr);
         if (n < 0 && errno != EINTR) {
             std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
             status = 1;
@@ -274,7 +324,7 @@ int main(int argc, char** argv) {
             host.recordFromProgram(chunk, got);
             long baud = 9600;
             pc::serial::readRate(master, baud);
-            if (baud <= 0) baud = 9600;
+            baud = baud <= 0 ? 9600 : sim::wireRate(baud);
             for (ssize_t k = 0; k < got; ++k) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);
@@ -288,6 +338,8 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
+        if (setData.following() && (setData.pollFd() < 0 || (n > 0 && fds[2].revents)))
+            setData.readMore();
         host.runDue();
     }
 
