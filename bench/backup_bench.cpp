@@ -18,8 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
-#include "platform/com1_simulated_line.h"
+#include "host/com1_simulated_line.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "sim/kline_module.h"

@@ -1,6 +1,7 @@
-// Launcher settings the program reads (see app/launcher_options.cpp).
+// Launcher settings the program reads (set by host/launcher.cpp).
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 
 namespace pc {
 namespace {
@@ -12,5 +13,10 @@ int loginCode() { return login; }
 bool simulatedModule() { return simulated; }
 void setLoginCode(int code) { login = code; }
 void setSimulatedModule(bool on) { simulated = on; }
+
+void resetSettings() {
+    login = 10849;
+    simulated = false;
+}
 
 }  // namespace pc

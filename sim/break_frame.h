@@ -1,49 +1,52 @@
-// The 5-baud address frame as a program draws it with break on a USB
-// serial adapter: the line low (break on) for a 0 bit and the start bit,
-// high for a 1 bit and the stop bit, 200 ms a bit. Under QEMU the adapter's
-// break never reaches the host's end of the line, but QEMU's trace of the
-// FT232's SET_DATA requests carries the break bit and the time of every
-// change, and the frame is read back from those.
+// The 5-baud address frame read back from the line's break edges, for a
+// tester that draws the frame with break on and off instead of sending a
+// byte at 5 baud: break on is the line low (a 0 bit), break off the line
+// high. The frame is ten bits of 200 ms: a low start bit, eight data bits
+// least significant first, a high stop bit. The first break-on edge while
+// the line is idle starts a frame; each bit is read at its middle, so edges
+// may come up to 100 ms early or late.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sim/line_host.h"
 
 namespace sim {
 
-const Micros FRAME_BIT_TIME = 200000;  // one bit at 5 baud
-const Micros FRAME_TIME = 10 * FRAME_BIT_TIME;
+const Micros FRAME_BIT_TIME = 200000;
+const int FRAME_BITS = 10;
+const Micros FRAME_TIME = FRAME_BIT_TIME * FRAME_BITS;
 
-class BreakFrameReader {
-public:
-    // The break bit was set to `on` at `t` (calls in time order). Returns
-    // the end of the frame that this call starts, or -1 when it starts none.
-    Micros edge(Micros t, bool on);
-    // At the end of a frame: its byte, or -1 when the frame is not a byte
-    // (the stop bit low). The reader is then idle again.
-    int decode();
-    bool inFrame() const { return !edges_.empty(); }
-
-private:
-    struct Edge {
-        Micros t;
-        bool on;
-    };
-    bool lowAt(Micros t) const;
-    std::vector<Edge> edges_;
+struct DecodedFrame {
+    Micros start;       // the start bit's break-on edge
+    std::uint8_t byte;  // the data bits as they read
+    bool framed;        // start bit low and stop bit high at their middles
 };
 
-// The rate that a byte read from a pty went at. QEMU passes its guest's
-// line settings to the pty rounded to a standard rate, so the guest's
-// 5 baud shows as 50: a rate far below 300 baud is the 5-baud frame.
-long wireRate(long ptyRate);
+class BreakFrameDecoder {
+public:
+    // One line change at `t`; edges come in time order, and one that
+    // changes nothing (break off while off) is allowed.
+    void edge(Micros t, bool breakOn);
+    // When the frame under way has completed (its stop bit's end), or
+    // nothing while the line is idle.
+    std::optional<Micros> due() const;
+    // The frame under way, once `now` has reached its end; it is then done
+    // with, and the next break-on edge starts another.
+    std::optional<DecodedFrame> take(Micros now);
 
-// One line of QEMU's trace (-msg timestamp=on -trace usb_serial_handle_control):
-//   PID@SEC.USEC:usb_serial_handle_control dev B:A got control 0x4004, value 0x4008
-// True for an FT232 SET_DATA request, with the wall-clock time of the line
-// in microseconds and its break bit.
-bool parseSetData(const std::string& line, Micros& wallMicros, bool& breakOn);
+private:
+    bool lowAt(Micros t) const;
+
+    struct Edge {
+        Micros t;
+        bool breakOn;
+    };
+    std::vector<Edge> edges_;  // from the frame's start bit on
+    std::optional<Micros> start_;
+    bool low_ = false;         // the line's level after the last edge
+};
 
 }  // namespace sim

@@ -92,6 +92,7 @@ public:
     Module& operator=(const Module&) = delete;
 
     void fromProgram(std::uint8_t byte, long baud) override;
+    void frameFromProgram(std::uint8_t byte) override;
 
     // What the checker saw.
     const std::vector<Deviation>& deviations() const;

@@ -13,10 +13,9 @@
 // time is modelled: the gap from a module byte to the complement after it is
 // the program's reaction plus its own pause. Echoes are not recorded.
 //
-// With --usb-latency MS it delivers its bytes as a USB adapter with that
-// latency timer would, and with --set-data-trace FILE it reads the address
-// frame that a program draws with break from QEMU's trace of the adapter's
-// SET_DATA requests (tools/vantaro_sim_usb.h).
+// --usb-latency MS delivers the module's bytes as a USB adapter with that
+// latency timer would (tools/vantaro_sim_usb.h). A rate far below 300 baud
+// on the pty is the 5-baud frame: QEMU shows its guest's 5 baud as 50.
 //
 // The tool keeps a slave descriptor of its own open for its whole run, so
 // the master never sees a hang-up between two runs of the program.
@@ -44,7 +43,9 @@
 
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
+#include "sim/qemu_trace.h"
 #include "tools/vantaro_sim_usb.h"
+#include "tools/vantaro_sim_wakeup.h"
 
 namespace {
 
@@ -73,7 +74,6 @@ public:
         events_.push(Event{t, seq_++, std::move(fn)});
     }
     void toProgram(std::uint8_t byte) override {
-        if (dropEcho_ && echoing_) return;
         if (timing_ && !echoing_) std::fprintf(timing_, "M %lld %02X\n", monotonicMicros(), byte);
         output_.send(byte);
     }
@@ -94,12 +94,6 @@ public:
         echoing_ = true;
         module.fromProgram(byte, baud);
         echoing_ = false;
-    }
-    // A frame drawn with break: its echo on the line was breaks, not a byte.
-    void frameFromProgram(sim::Module& module, std::uint8_t byte, long baud) {
-        dropEcho_ = true;
-        fromProgram(module, byte, baud);
-        dropEcho_ = false;
     }
     void recordFromProgram(const unsigned char* bytes, ssize_t count) {
         if (!timing_) return;
@@ -125,17 +119,17 @@ private:
 
     std::FILE* timing_ = nullptr;
     bool echoing_ = false;
-    bool dropEcho_ = false;
     int master_;
     std::chrono::steady_clock::time_point start_;
-    simtool::AdapterOutput output_;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
     unsigned long seq_ = 0;
+    simtool::AdapterOutput output_;
 };
 
 void printHelp() {
     std::printf(
-        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [simulator options]\n"
+        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [--wakeup-detect MODE]\n"
+        "       [simulator options]\n"
         "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
         "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
         "\n"
@@ -143,10 +137,13 @@ void printHelp() {
         "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
         "  --timing FILE  write the monotonic time of every module byte written and\n"
         "                 every program byte read to FILE (microseconds)\n"
+        "  --wakeup-detect native|breaklog=FILE|qemu-trace=FILE|flush\n"
+        "                 how the tester's address frame is seen besides a 5-baud byte:\n"
+        "                 from the break edges libvantaro-breaklog.so logs to FILE, from\n"
+        "                 the FT232's SET_DATA requests in QEMU's trace FILE, or the\n"
+        "                 first input flush after the line was opened\n"
         "  --usb-latency MS  deliver bytes as a USB adapter with this latency timer\n"
         "                 does: when it runs out or a 62-byte packet is full\n"
-        "  --set-data-trace FILE  read the break-drawn address frame from QEMU's\n"
-        "                 trace of the FT232's SET_DATA requests (a FIFO or a file)\n"
         "  --help         this text\n"
         "\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
@@ -207,30 +204,28 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
-    std::string setDataPath;
-    long usbLatencyMs = 0;
+    simtool::WakeupDetectOption wakeupDetect;
+    sim::Micros usbLatency = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
             printHelp();
             return 0;
         }
-        if (arg == "--link" || arg == "--report" || arg == "--timing") {
-            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
-            (arg == "--link" ? linkPath : arg == "--report" ? reportPath : timingPath) = argv[++i];
-            continue;
-        }
-        if (arg == "--set-data-trace") {
-            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
-            setDataPath = argv[++i];
+        if (arg == "--wakeup-detect") {
+            std::string error;
+            if (i + 1 >= argc) return usageError("--wakeup-detect needs a mode");
+            if (!simtool::parseWakeupDetect(argv[++i], wakeupDetect, error)) return usageError(error);
             continue;
         }
         if (arg == "--usb-latency") {
-            char* end = nullptr;
-            usbLatencyMs = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
-            if (!end || *end || end == argv[i + 1] || usbLatencyMs < 1 || usbLatencyMs > 255)
+            if (i + 1 >= argc || !simtool::parseUsbLatency(argv[++i], usbLatency))
                 return usageError("--usb-latency needs milliseconds from 1 to 255");
-            ++i;
+            continue;
+        }
+        if (arg == "--link" || arg == "--report" || arg == "--timing") {
+            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
+            (arg == "--link" ? linkPath : arg == "--report" ? reportPath : timingPath) = argv[++i];
             continue;
         }
         int consumed = 0;
@@ -277,6 +272,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim::Module& module = *modulePtr;
+    std::string detectError;
+    std::unique_ptr<simtool::WakeupDetect> detect =
+        simtool::makeWakeupDetect(wakeupDetect, host, module, master, slaveName, detectError);
+    if (!detect) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
+        return 1;
+    }
 
     if (!linkPath.empty() && !makeLink(linkPath, slaveName)) return 1;
     std::printf("%s\n", slaveName);
@@ -289,38 +291,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     host.setTiming(timing);
-    host.output().setLatency(usbLatencyMs * 1000);
-    simtool::SetDataFollower setData(host, [&host, &module](std::uint8_t byte) {
-        host.frameFromProgram(module, byte, 5);
-    });
-    if (!setDataPath.empty()) {
-        std::string error;
-        if (!setData.open(setDataPath, error)) {
-            std::fprintf(stderr, "%s: cannot read %s\n", PROGRAM, error.c_str());
-            return 1;
-        }
-    }
+    host.output().setLatency(usbLatency);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
     for (;;) {
-        pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {setData.pollFd(), POLLIN, 0}};
+        pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {detect->fd(), POLLIN, 0}};
         timespec ts;
-        const timespec* timeout = host.pollTimeout(ts);
-        // A plain trace file cannot be polled: it is read every 5 ms.
-        timespec filePass{0, 5000000};
-        if (setData.following() && setData.pollFd() < 0 &&
-            (!timeout || ts.tv_sec > 0 || ts.tv_nsec > filePass.tv_nsec))
-            timeout = &filePass;
-        int n = ppoll(fds, 3, timeout, nullptr);
+        int n = ppoll(fds, detect->fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
         if (n < 0 && errno != EINTR) {
             std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
             status = 1;
             break;
         }
         if (n > 0 && fds[1].revents) break;
+        // Before the master: the tester's open comes before its flush.
+        if (n > 0 && (fds[2].revents & POLLIN)) detect->readable();
         if (n > 0 && (fds[0].revents & POLLIN)) {
             unsigned char chunk[256];
-            ssize_t got = read(master, chunk, sizeof chunk);
+            ssize_t got = detect->fromMaster(chunk, read(master, chunk, sizeof chunk));
             host.recordFromProgram(chunk, got);
             long baud = 9600;
             pc::serial::readRate(master, baud);
@@ -338,8 +326,6 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
-        if (setData.following() && (setData.pollFd() < 0 || (n > 0 && fds[2].revents)))
-            setData.readMore();
         host.runDue();
     }
 

@@ -1,15 +1,12 @@
-// vantaro-sim as the far end of a USB serial adapter: what it sends the
-// program held as the adapter would (--usb-latency), and the break-drawn
-// address frame read from QEMU's trace of the FT232's SET_DATA requests
-// (--set-data-trace), since the adapter's break never reaches the pty.
+// vantaro-sim as the far end of a USB serial adapter (--usb-latency MS):
+// what it sends the program is held as the adapter would hold it, until its
+// latency timer runs out or a packet is full (sim/usb_adapter.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 
-#include "sim/break_frame.h"
 #include "sim/line_host.h"
 #include "sim/usb_adapter.h"
 
@@ -20,6 +17,7 @@ namespace simtool {
 class AdapterOutput {
 public:
     AdapterOutput(int fd, sim::LineHost& host) : fd_(fd), host_(host) {}
+    // 0: no adapter, every byte is written as it completes.
     void setLatency(sim::Micros latency);
     void send(std::uint8_t byte);
 
@@ -32,33 +30,8 @@ private:
     std::unique_ptr<sim::UsbAdapterHold> hold_;
 };
 
-// Follows QEMU's trace (a FIFO or a growing file) and hands every address
-// frame read from it to `deliver` at the frame's end, as a 5-baud byte.
-class SetDataFollower {
-public:
-    SetDataFollower(sim::LineHost& host, std::function<void(std::uint8_t)> deliver)
-        : host_(host), deliver_(std::move(deliver)) {}
-    ~SetDataFollower();
-    // false with the reason when `path` cannot be opened.
-    bool open(const std::string& path, std::string& error);
-    // The descriptor to poll for more lines; -1 once the writer has gone
-    // or for a plain file, which is read again at every pass instead.
-    int pollFd() const { return fifo_ ? fd_ : -1; }
-    bool following() const { return fd_ >= 0; }
-    // Reads what has come: for a FIFO when it polls readable, for a plain
-    // file at every pass. A FIFO whose writer has gone is closed.
-    void readMore();
-
-private:
-    void line(const std::string& text);
-
-    sim::LineHost& host_;
-    std::function<void(std::uint8_t)> deliver_;
-    int fd_ = -1;
-    bool fifo_ = false;
-    std::string partial_;
-    sim::Micros wallOffset_ = 0;  // wall clock minus the host's clock
-    sim::BreakFrameReader reader_;
-};
+// Parses the value of --usb-latency: milliseconds from 1 to 255, as an
+// FT232's latency timer takes them; false for anything else.
+bool parseUsbLatency(const char* value, sim::Micros& latency);
 
 }  // namespace simtool

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
-#include "platform/com1_simulated_line.h"
+#include "host/com1_simulated_line.h"
 #include "platform/machine.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "platform/event_clock.h"
@@ -29,6 +30,7 @@
 #include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
+#include "support/sim_process.h"
 
 extern char** environ;
 
@@ -410,55 +412,6 @@ TEST(SerialWakeup, BreakScheduleReadsBackAsItsByte) {
 
 /* ---- against vantaro-sim ------------------------------------------------ */
 
-std::string binaryDir() {
-    const char* env = std::getenv("VANTARO_BINARY_DIR");
-    return env && *env ? env : VANTARO_BINARY_DIR;
-}
-
-// vantaro-sim as a child process with its device path read from stdout.
-class SimProcess {
-public:
-    explicit SimProcess(std::vector<std::string> options) {
-        std::string tool = binaryDir() + "/vantaro-sim";
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::vector<std::string> args = {tool};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        pollfd p{out[0], POLLIN, 0};
-        char c;
-        while (pid_ > 0 && poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
-            device_ += c;
-        close(out[0]);
-    }
-    ~SimProcess() { stop(); }
-    const std::string& device() const { return device_; }
-    // Ends it as a user would; its exit status.
-    int stop() {
-        if (pid_ <= 0) return status_;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);  // also reaps one that has ended by itself
-        pid_ = -1;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = -1;
-    std::string device_;
-};
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -467,16 +420,14 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
+    pc::startVirtualMachine();
     pc::useRealClock();
     const std::string report = testing::TempDir() + "vantaro_sim_report.txt";
     std::remove(report.c_str());
-    SimProcess simulator({"--report", report});
+    testpc::SimProcess simulator({"--report", report});
     ASSERT_EQ(simulator.device().rfind("/dev/pts/", 0), 0u) << simulator.device();
 
     pc::useCom1(pc::makeSerialDevice(simulator.device(), Wakeup::Auto));
-    bufferin = 0;
-    bufferout = 0;
-    blockNumber = 0;
     openCom1();
     ASSERT_EQ(portOpen, 1) << pc::com1Error();
 
@@ -513,7 +464,7 @@ TEST(SerialDeviceSim, LinkNeverReplacesAFile) {
         std::ofstream f(path);
         f << "keep me\n";
     }
-    SimProcess simulator({"--link", path});
+    testpc::SimProcess simulator({"--link", path});
     EXPECT_EQ(simulator.device(), "");
     EXPECT_NE(simulator.stop(), 0);
     EXPECT_EQ(readFile(path), "keep me\n");

@@ -1,12 +1,12 @@
 // The simulator as the far end of a USB adapter under QEMU: bytes held by
-// the adapter's latency timer and packet size, the break-drawn address frame
-// read back from the adapter's SET_DATA requests, and the pty's rounded rate.
+// the adapter's latency timer and packet size, the adapter's SET_DATA
+// requests in QEMU's trace, and the pty's rounded rate.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "sim/break_frame.h"
+#include "sim/qemu_trace.h"
 #include "sim/usb_adapter.h"
 
 namespace {
@@ -49,46 +49,6 @@ TEST(UsbAdapterHold, OneMillisecondTimerDeliversWithinAMillisecond) {
         EXPECT_LE(hold.dueAt() - t, 1 * MS) << t;
         hold.take(hold.dueAt());
     }
-}
-
-// SET_DATA edges of a frame as a program draws it, with some jitter.
-std::vector<std::pair<sim::Micros, bool>> drawnFrame(unsigned byte, sim::Micros start,
-                                                     sim::Micros jitter) {
-    std::vector<std::pair<sim::Micros, bool>> edges = {{start, true}};
-    for (int bit = 0; bit < 8; ++bit)
-        edges.push_back({start + (bit + 1) * 200 * MS + (bit % 2 ? jitter : -jitter),
-                         ((byte >> bit) & 1) == 0});
-    edges.push_back({start + 1800 * MS + jitter, false});
-    return edges;
-}
-
-TEST(BreakFrameReader, ReadsEveryByteBackDespiteJitter) {
-    for (sim::Micros jitter : {0 * MS, 30 * MS, -30 * MS}) {
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            sim::BreakFrameReader reader;
-            // The adapter's own SET_DATA at open, break off, starts nothing.
-            EXPECT_EQ(reader.edge(1 * MS, false), -1);
-            sim::Micros end = -1;
-            for (auto [t, on] : drawnFrame(byte, 5000 * MS, jitter)) {
-                sim::Micros e = reader.edge(t, on);
-                if (end < 0) end = e;
-                else
-                    ASSERT_EQ(e, -1);
-            }
-            ASSERT_EQ(end, 7000 * MS);
-            ASSERT_EQ(reader.decode(), static_cast<int>(byte)) << "jitter " << jitter;
-            ASSERT_FALSE(reader.inFrame());
-        }
-    }
-}
-
-TEST(BreakFrameReader, ALowStopBitIsNoByte) {
-    sim::BreakFrameReader reader;
-    reader.edge(0, true);  // break on and left on: no stop bit
-    EXPECT_EQ(reader.decode(), -1);
-    // The next break starts a fresh frame.
-    for (auto [t, on] : drawnFrame(0x46, 3000 * MS, 0)) reader.edge(t, on);
-    EXPECT_EQ(reader.decode(), 0x46);
 }
 
 TEST(SetDataTrace, LinesOfQemusTrace) {
