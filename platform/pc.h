@@ -77,7 +77,8 @@ bool com1WakeupRefused();
 
 /* ---- platform/settings.cpp ---------------------------------------------- */
 
-// The module's login code (--login), 10849 unless set otherwise.
+// The module's login code (--login), common::DEFAULT_LOGIN_CODE unless set
+// otherwise.
 int loginCode();
 // True when COM1 is the built-in simulated module (--simulate).
 bool simulatedModule();
