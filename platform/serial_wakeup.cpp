@@ -33,17 +33,22 @@ Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
 }
 
 DeviceKind deviceKind(const std::string& path) {
-    DeviceKind kind;
     // /dev/serial/by-id/... and links of our own lead to the real node.
     char real[PATH_MAX];
     std::string node = realpath(path.c_str(), real) ? std::string(real) : path;
-    std::string device = "/sys/class/tty/" + baseName(node) + "/device";
+    return deviceKindIn("/sys/class/tty", baseName(node));
+}
+
+DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name) {
+    DeviceKind kind;
+    std::string device = ttyClass + "/" + name + "/device";
     char target[PATH_MAX];
     ssize_t n = readlink((device + "/driver").c_str(), target, sizeof target - 1);
     if (n > 0) {
         target[n] = '\0';
         kind.driver = baseName(target);
     }
+    char real[PATH_MAX];
     if (realpath(device.c_str(), real)) kind.onUsb = std::strstr(real, "/usb") != nullptr;
     return kind;
 }

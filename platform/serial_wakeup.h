@@ -29,6 +29,9 @@ struct DeviceKind {
     bool onUsb = false;
 };
 DeviceKind deviceKind(const std::string& path);
+// The same for the tty `name` (ttyUSB0) under the directory `ttyClass`
+// (/sys/class/tty, or a copy of its shape).
+DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name);
 
 // One line change of the break-drawn frame: at `at_ms` from the frame's
 // start the line goes low (break on) or high (break off).

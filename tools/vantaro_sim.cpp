@@ -37,8 +37,11 @@
 #include <string>
 #include <vector>
 
+#include "common/option_mistake.h"
+#include "common/version_notice.h"
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
+#include "sim/sim_long_options.h"
 
 namespace {
 
@@ -121,21 +124,25 @@ private:
 
 void printHelp() {
     std::printf(
-        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [simulator options]\n"
+        "Usage: %s [OPTION]...\n"
         "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
         "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
         "\n"
-        "  --link PATH    also make PATH a symbolic link to the device (removed at exit)\n"
-        "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
-        "  --timing FILE  write the monotonic time of every module byte written and\n"
-        "                 every program byte read to FILE (microseconds)\n"
-        "  --help         this text\n"
-        "\n%s",
+        "      --link=PATH    also make PATH a symbolic link to the device (removed at\n"
+        "                     exit)\n"
+        "      --report=FILE  at exit, write what the protocol checker saw to FILE\n"
+        "      --timing=FILE  write the monotonic time of every module byte written and\n"
+        "                     every program byte read to FILE (microseconds)\n"
+        "  -h, --help         show this help and exit\n"
+        "  -V, --version      show the version and exit\n"
+        "\n"
+        "Simulated module:\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s (try --help)\n", PROGRAM, message.c_str());
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROGRAM,
+                 message.c_str(), PROGRAM);
     return 2;
 }
 
@@ -189,25 +196,50 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help") {
+    enum : int { OPT_LINK = 256, OPT_REPORT, OPT_TIMING, OPT_SIM_FIRST = 512 };
+    std::vector<option> table = {
+        {"link", required_argument, nullptr, OPT_LINK},
+        {"report", required_argument, nullptr, OPT_REPORT},
+        {"timing", required_argument, nullptr, OPT_TIMING},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+    };
+    sim::appendSimLongOptions(table, OPT_SIM_FIRST);
+    table.push_back({nullptr, 0, nullptr, 0});
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":hV", table.data(), nullptr)) != -1;) {
+        const std::string value = optarg ? optarg : "";
+        switch (c) {
+        case 'h':
             printHelp();
             return 0;
+        case 'V':
+            common::printVersionNotice(PROGRAM);
+            return 0;
+        case OPT_LINK:
+        case OPT_REPORT:
+        case OPT_TIMING:
+            if (value.empty())
+                return usageError(std::string(c == OPT_LINK     ? "--link"
+                                              : c == OPT_REPORT ? "--report"
+                                                                : "--timing") +
+                                  " needs a path");
+            (c == OPT_LINK ? linkPath : c == OPT_REPORT ? reportPath : timingPath) = value;
+            break;
+        case ':':
+        case '?':
+            return usageError(common::optionMistake(c, argv));
+        default: {
+            std::string error;
+            if (!sim::setSimOption(sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name, optarg, config, error))
+                return usageError(error);
+            break;
         }
-        if (arg == "--link" || arg == "--report" || arg == "--timing") {
-            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
-            (arg == "--link" ? linkPath : arg == "--report" ? reportPath : timingPath) = argv[++i];
-            continue;
         }
-        int consumed = 0;
-        std::string error;
-        if (sim::parseSimOption(argc, argv, i, config, consumed, error) && consumed > 0) {
-            i += consumed - 1;
-            continue;
-        }
-        return usageError(error.empty() ? "unknown option '" + arg + "'" : error);
     }
+    if (optind < argc)
+        return usageError(std::string("unexpected argument '") + argv[optind] + "': " + PROGRAM +
+                          " takes options only");
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
