@@ -107,6 +107,7 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
         case 'p':
             if (value.empty()) return fail(status, "--port needs a device");
             options.port = value;
+            options.portGiven = true;
             break;
         case OPT_WAKEUP:
             if (value == "auto") options.wakeup = Wakeup::Auto;
@@ -159,7 +160,7 @@ int listPorts() {
 }
 
 bool startMachine(const LaunchOptions& options) {
-    if (!options.simulate) {
+    if (!options.simulate && options.portGiven) {
         const std::string problem = serial::portNodeProblem(options.port);
         if (!problem.empty()) {
             std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.port.c_str(), problem.c_str());

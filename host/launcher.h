@@ -12,6 +12,7 @@ namespace pc {
 
 struct LaunchOptions {
     std::string port = "/dev/ttyS0";
+    bool portGiven = false;  // --port, rather than the default
     Wakeup wakeup = Wakeup::Auto;
     bool simulate = false;
     sim::Config simConfig;
@@ -35,7 +36,8 @@ int listPorts();
 // Returns false, with a message on stderr, when that cannot be done: among
 // others a --port that names no serial device at all (a missing node, not a
 // terminal). A busy or forbidden device is told when connecting, as the
-// user may free it meanwhile.
+// user may free it meanwhile; so is the default port, with which one may
+// well start only to look around.
 bool startMachine(const LaunchOptions& options);
 
 }  // namespace pc
