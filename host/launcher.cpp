@@ -9,6 +9,8 @@
 #include <exception>
 #include <vector>
 
+#include "common/login_code.h"
+#include "common/number.h"
 #include "common/option_mistake.h"
 #include "common/version_notice.h"
 #include "host/com1_simulated_line.h"
@@ -31,7 +33,7 @@ void printHelp() {
         "      --wakeup=MODE   how the 5-baud address is sent: auto (by driver), native\n"
         "                      (the port runs at 5 baud) or break (the line is switched\n"
         "                      with break, for USB cables); default auto\n"
-        "      --login=CODE    the module's login code, 0 to 65535 (default 10849)\n"
+        "      --login=CODE    the module's login code, 0 to 65535 (default %d)\n"
         "      --simulate      talk to the built-in simulated module instead of a port;\n"
         "                      the simulator's options below go with it\n"
         "      --trace=FILE    write every byte on the line to FILE\n"
@@ -45,16 +47,7 @@ void printHelp() {
         "The long coding texts strings.046 and strings.146 are read from the current\n"
         "directory, else from $XDG_DATA_HOME/vantaro, else from each of\n"
         "$XDG_DATA_DIRS/vantaro. See vantaro(1).\n",
-        sim::simOptionsHelp().c_str());
-}
-
-bool parseInt(const char* text, long low, long high, long& value) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
+        common::DEFAULT_LOGIN_CODE, sim::simOptionsHelp().c_str());
 }
 
 LaunchAction fail(int& status, const std::string& message) {
@@ -116,8 +109,8 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
             else return fail(status, "--wakeup takes auto, native or break, not '" + value + "'");
             break;
         case OPT_LOGIN: {
-            long code;
-            if (!parseInt(optarg, 0, 65535, code))
+            long long code;
+            if (!common::parseNumber(optarg, 0, 65535, code))
                 return fail(status, "--login takes a number from 0 to 65535");
             options.login = static_cast<int>(code);
             break;

@@ -23,25 +23,9 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
-    if (requested != Wakeup::Auto) return requested;
-    for (const char* usb : USB_DRIVERS)
-        if (driver == usb) return Wakeup::Break;
-    return onUsb ? Wakeup::Break : Wakeup::Native;
-}
-
-DeviceKind deviceKind(const std::string& path) {
-    // /dev/serial/by-id/... and links of our own lead to the real node.
-    char real[PATH_MAX];
-    std::string node = realpath(path.c_str(), real) ? std::string(real) : path;
-    return deviceKindIn("/sys/class/tty", baseName(node));
-}
-
-DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name) {
+// The driver and the bus of the sysfs device directory `device`.
+DeviceKind deviceKindAt(const std::string& device) {
     DeviceKind kind;
-    std::string device = ttyClass + "/" + name + "/device";
     char target[PATH_MAX];
     ssize_t n = readlink((device + "/driver").c_str(), target, sizeof target - 1);
     if (n > 0) {
@@ -51,6 +35,33 @@ DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name) {
     char real[PATH_MAX];
     if (realpath(device.c_str(), real)) kind.onUsb = std::strstr(real, "/usb") != nullptr;
     return kind;
+}
+
+}  // namespace
+
+Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
+    if (requested != Wakeup::Auto) return requested;
+    for (const char* usb : USB_DRIVERS)
+        if (driver == usb) return Wakeup::Break;
+    return onUsb ? Wakeup::Break : Wakeup::Native;
+}
+
+std::string sysfsDevice(const std::string& path) {
+    // /dev/serial/by-id/... and links of our own lead to the real node.
+    char real[PATH_MAX];
+    std::string node = realpath(path.c_str(), real) ? std::string(real) : path;
+    return "/sys/class/tty/" + baseName(node) + "/device";
+}
+
+DeviceKind deviceKind(const std::string& path) { return deviceKindAt(sysfsDevice(path)); }
+
+DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name) {
+    return deviceKindAt(ttyClass + "/" + name + "/device");
+}
+
+NativeEcho judgeNativeEcho(Wakeup requested, long long sinceWriteMicros) {
+    if (sinceWriteMicros >= EARLY_ECHO_MS * 1000LL) return NativeEcho::Accept;
+    return requested == Wakeup::Native ? NativeEcho::Refuse : NativeEcho::DrawWithBreak;
 }
 
 std::array<BitEdge, FRAME_BITS> breakSchedule(unsigned char byte) {

@@ -13,6 +13,10 @@
 // time is modelled: the gap from a module byte to the complement after it is
 // the program's reaction plus its own pause. Echoes are not recorded.
 //
+// --usb-latency MS delivers the module's bytes as a USB adapter with that
+// latency timer would (tools/vantaro_sim_usb.h). A rate far below 300 baud
+// on the pty is the 5-baud frame: QEMU shows its guest's 5 baud as 50.
+//
 // The tool keeps a slave descriptor of its own open for its whole run, so
 // the master never sees a hang-up between two runs of the program.
 #include <poll.h>
@@ -41,7 +45,10 @@
 #include "common/version_notice.h"
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
+#include "sim/qemu_trace.h"
 #include "sim/sim_long_options.h"
+#include "tools/vantaro_sim_usb.h"
+#include "tools/vantaro_sim_wakeup.h"
 
 namespace {
 
@@ -58,7 +65,8 @@ struct Event {
 // master as the wire towards the program.
 class PtyHost final : public sim::LineHost {
 public:
-    explicit PtyHost(int master) : master_(master), start_(std::chrono::steady_clock::now()) {}
+    explicit PtyHost(int master)
+        : master_(master), start_(std::chrono::steady_clock::now()), output_(master, *this) {}
 
     sim::Micros now() override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -70,11 +78,9 @@ public:
     }
     void toProgram(std::uint8_t byte) override {
         if (timing_ && !echoing_) std::fprintf(timing_, "M %lld %02X\n", monotonicMicros(), byte);
-        // A program that does not read fills the slave's input; the line
-        // then loses the byte, as a UART would overrun.
-        if (::write(master_, &byte, 1) < 0) {
-        }
+        output_.send(byte);
     }
+    simtool::AdapterOutput& output() { return output_; }
 
     // How long ppoll() may sleep before the next event is due; nullptr for
     // as long as it takes. Microseconds, not poll()'s milliseconds: rounding
@@ -120,6 +126,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
     unsigned long seq_ = 0;
+    simtool::AdapterOutput output_;
 };
 
 void printHelp() {
@@ -133,6 +140,13 @@ void printHelp() {
         "      --report=FILE  at exit, write what the protocol checker saw to FILE\n"
         "      --timing=FILE  write the monotonic time of every module byte written and\n"
         "                     every program byte read to FILE (microseconds)\n"
+        "      --wakeup-detect=native|breaklog=FILE|qemu-trace=FILE|flush\n"
+        "                     how the tester's address frame is seen besides a 5-baud\n"
+        "                     byte: from the break edges libvantaro-breaklog.so logs to\n"
+        "                     FILE, from the FT232's SET_DATA requests in QEMU's trace\n"
+        "                     FILE, or the first input flush after the line was opened\n"
+        "      --usb-latency=MS  deliver bytes as a USB adapter with this latency timer\n"
+        "                     does: when it runs out or a 62-byte packet is full\n"
         "  -h, --help         show this help and exit\n"
         "  -V, --version      show the version and exit\n"
         "\n"
@@ -196,11 +210,22 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
-    enum : int { OPT_LINK = 256, OPT_REPORT, OPT_TIMING, OPT_SIM_FIRST = 512 };
+    simtool::WakeupDetectOption wakeupDetect;
+    sim::Micros usbLatency = 0;
+    enum : int {
+        OPT_LINK = 256,
+        OPT_REPORT,
+        OPT_TIMING,
+        OPT_WAKEUP_DETECT,
+        OPT_USB_LATENCY,
+        OPT_SIM_FIRST = 512,
+    };
     std::vector<option> table = {
         {"link", required_argument, nullptr, OPT_LINK},
         {"report", required_argument, nullptr, OPT_REPORT},
         {"timing", required_argument, nullptr, OPT_TIMING},
+        {"wakeup-detect", required_argument, nullptr, OPT_WAKEUP_DETECT},
+        {"usb-latency", required_argument, nullptr, OPT_USB_LATENCY},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
     };
@@ -225,6 +250,15 @@ int main(int argc, char** argv) {
                                                                 : "--timing") +
                                   " needs a path");
             (c == OPT_LINK ? linkPath : c == OPT_REPORT ? reportPath : timingPath) = value;
+            break;
+        case OPT_WAKEUP_DETECT: {
+            std::string error;
+            if (!simtool::parseWakeupDetect(optarg, wakeupDetect, error)) return usageError(error);
+            break;
+        }
+        case OPT_USB_LATENCY:
+            if (!simtool::parseUsbLatency(optarg, usbLatency))
+                return usageError("--usb-latency needs milliseconds from 1 to 255");
             break;
         case ':':
         case '?':
@@ -276,6 +310,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim::Module& module = *modulePtr;
+    std::string detectError;
+    std::unique_ptr<simtool::WakeupDetect> detect =
+        simtool::makeWakeupDetect(wakeupDetect, host, module, master, slaveName, detectError);
+    if (!detect) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
+        return 1;
+    }
 
     if (!linkPath.empty() && !makeLink(linkPath, slaveName)) return 1;
     std::printf("%s\n", slaveName);
@@ -288,25 +329,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     host.setTiming(timing);
+    host.output().setLatency(usbLatency);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {signals, POLLIN, 0}};
+        pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {detect->fd(), POLLIN, 0}};
         timespec ts;
-        int n = ppoll(fds, 2, host.pollTimeout(ts), nullptr);
+        int n = ppoll(fds, detect->fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
         if (n < 0 && errno != EINTR) {
             std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
             status = 1;
             break;
         }
         if (n > 0 && fds[1].revents) break;
+        // Before the master: the tester's open comes before its flush.
+        if (n > 0 && (fds[2].revents & POLLIN)) detect->readable();
         if (n > 0 && (fds[0].revents & POLLIN)) {
             unsigned char chunk[256];
-            ssize_t got = read(master, chunk, sizeof chunk);
+            ssize_t got = detect->fromMaster(chunk, read(master, chunk, sizeof chunk));
             host.recordFromProgram(chunk, got);
             long baud = 9600;
             pc::serial::readRate(master, baud);
-            if (baud <= 0) baud = 9600;
+            baud = baud <= 0 ? 9600 : sim::wireRate(baud);
             for (ssize_t k = 0; k < got; ++k) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);

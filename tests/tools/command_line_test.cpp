@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "vantaro_version.h"
+
 namespace {
 
 std::string binary(const char* name) {
@@ -124,7 +126,7 @@ TEST(CommandLine, SimulatorOptionForms) {
     const std::string sim = binary("vantaro-sim");
     Ran version = run(sim + " -V");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind(std::string("vantaro-sim ") + VANTARO_VERSION + "\n", 0), 0u);
+    EXPECT_EQ(version.out.rfind(std::string("vantaro-sim ") + VANTARO_VERSION_TEXT + "\n", 0), 0u);
     EXPECT_NE(version.out.find("GPLv3+"), std::string::npos);
 
     Ran help = run(sim + " --help");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/launcher.h"
+#include "vantaro_version.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(LaunchOptions, HelpFitsEightyColumnsAndVersionNamesTheLicence) {
         SCOPED_TRACE(option);
         Parsed p = parse({option});
         EXPECT_EQ(p.status, 0);
-        EXPECT_EQ(p.out.rfind(std::string("vantaro ") + VANTARO_VERSION + "\n", 0), 0u) << p.out;
+        EXPECT_EQ(p.out.rfind(std::string("vantaro ") + VANTARO_VERSION_TEXT + "\n", 0), 0u) << p.out;
         EXPECT_NE(p.out.find("GPLv3+: GNU GPL version 3 or later"), std::string::npos);
         EXPECT_NE(p.out.find("This is free software"), std::string::npos);
     }
