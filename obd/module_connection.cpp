@@ -7,7 +7,10 @@
 // Where this departs from the PC original: each identification field is
 // cleared before its block is stored, so a shorter text never keeps the tail
 // of an earlier connection; a port that cannot be opened is reported on the
-// message panel; a wake-up that gets no answer returns -1.
+// message panel; a wake-up that gets no answer returns -1; how the
+// connection ended is left in connectionEnd for the caller to tell; a
+// module that stops answering an operation of the callback also ends it
+// with -1.
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +19,7 @@
 #include "platform/pc.h"
 
 tEcuData ecuData;
+int connectionEnd;
 
 namespace {
 
@@ -80,9 +84,11 @@ int initECU(int address, int login, tConnectionCallback function) {
     bufferin = 0;
     bufferout = 0;
     blockNumber = 0;
+    linkLost = 0;
 
     openCom1();
     if (portOpen == 0) {
+        connectionEnd = CONNECTION_NO_PORT;
         reportPortNotOpened();
         return RESULT_TIMEOUT;
     }
@@ -91,18 +97,18 @@ int initECU(int address, int login, tConnectionCallback function) {
     sendByte(address);
     if (readEcho() < 0) {
         error = RESULT_TIMEOUT;
-        goto done;
+        goto noAnswer;
     }
     setSpeed9600bauds();
     // Synchronisation byte and first key byte: accepted whatever they are.
     if (readByte(1) < 0 || readByte(1) < 0) {
         error = RESULT_TIMEOUT;
-        goto done;
+        goto noAnswer;
     }
     retVal = readByte(1);
     if (retVal < 0) {
         error = RESULT_TIMEOUT;
-        goto done;
+        goto noAnswer;
     }
     pc::delay(30);
     // Its echo is left for the first block read to skip.
@@ -132,11 +138,23 @@ int initECU(int address, int login, tConnectionCallback function) {
         error = readBlock(nullptr, 0, TITLE_ACK);
         if (error < 0) break;
         drawStar();
+        // The callback also ends the link when the module stopped answering
+        // one of its own exchanges.
         if (function(ecuData) != 0) break;
         error = sendACK(TITLE_ACK);
     }
 
 done:
     closeCom1();
+    if (linkLost) {
+        connectionEnd = CONNECTION_LOST;
+        return RESULT_TIMEOUT;
+    }
+    connectionEnd = CONNECTION_ENDED;
+    return error;
+
+noAnswer:
+    closeCom1();
+    connectionEnd = CONNECTION_NO_ANSWER;
     return error;
 }

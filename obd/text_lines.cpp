@@ -23,5 +23,5 @@ int readTextLine(std::FILE* input, char* line) {
         if (c == '\n') break;
     }
     line[n] = '\0';
-    return n > 0 ? 1 : 0;
+    return n;
 }

@@ -10,6 +10,7 @@
 const int TEXT_LINE_CHARS = 254;
 
 // Reads the next line into `line` (room for TEXT_LINE_CHARS + 1), the line
-// feed kept when it fitted, zero-terminated. Returns 1 for a line, 0 at the
-// end of the file or after a read error (ferror tells the two apart).
+// feed kept when it fitted, zero-terminated. Returns the number of characters
+// stored (a zero byte in the file counts, so a shorter strlen tells of one),
+// 0 at the end of the file or after a read error (ferror tells the two apart).
 int readTextLine(std::FILE* input, char* line);

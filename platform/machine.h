@@ -47,7 +47,8 @@ void setSimulatedModule(bool on);
 
 // Runs at every waiting point of the program, before it blocks: the screen
 // is brought up to date on the terminal and a pending termination signal
-// takes effect. Under the virtual machine it does nothing.
+// takes effect. Under the virtual machine only a termination that was asked
+// for (requestTermination) takes effect.
 void atWaitingPoint();
 
 }  // namespace pc

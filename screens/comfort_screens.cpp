@@ -68,3 +68,11 @@ void viewComfortOptions(int doors) {
     drawText(20, 18, "7. \"Long Coding\" puerta Trasera Derecha", (doors & 8) ? 111 : 103);
     drawText(5, 23, "Pulse opci\xA2n (ESC o Q para volver al menu principal)...               ", 107);
 }
+
+void viewLinkFailure(const char* what, const char* cause) {
+    drawOpMessage(what, cause);
+    drawPanelText(16, "Con un cable USB pruebe --wakeup break");
+    drawPanelText(17, "Para ver el tr\xA0" "fico de la l\xA1nea: --trace FICHERO");
+    // Over "Por favor, espere...": this panel waits for the user.
+    drawText(27, 20, "Pulse una tecla para volver", 239);
+}
