@@ -179,15 +179,17 @@ static bool family1C0(const tEcuData& data) {
 }
 
 // The outcome of the last operation stands where the prompt would, on the
-// prompt row's 74 columns, and its detail on the free rows under the
-// options, until the next key.
-static const int NOTICE_COLUMNS = 74;
+// prompt row's 70 columns (the spinner is behind them), and its detail on
+// the free rows under the options, until the next key.
+static const int NOTICE_COLUMNS = 70;
+static const int DETAIL_COLUMNS = 74;
 static const int DETAIL_ROW = 20;
 
 static void drawNoticeLine(int y, const char* text, int length) {
-    char line[NOTICE_COLUMNS + 1];
-    if (length > NOTICE_COLUMNS) length = NOTICE_COLUMNS;
-    snprintf(line, sizeof line, "%-*.*s", NOTICE_COLUMNS, length, text);
+    const int columns = y == 23 ? NOTICE_COLUMNS : DETAIL_COLUMNS;
+    char line[DETAIL_COLUMNS + 1];
+    if (length > columns) length = columns;
+    snprintf(line, sizeof line, "%-*.*s", columns, length, text);
     drawText(5, y, line, LIGHT_CYAN_ON_BROWN);
 }
 
@@ -220,11 +222,14 @@ static int longCodingCopies(const tEcuData& data, short copies[][3]);
 
 // The file's header names another module than the connected one.
 static void askBeforeRestoring(const tEcuData& data) {
+    char module[51];
+    int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
+    while (length > 0 && data.partNumber[length - 1] == ' ') length--;
+    snprintf(module, sizeof module, "%.*s", length, (const char*)data.partNumber);
     char question[200];
-    const char* module = (const char*)data.partNumber;
     snprintf(question, sizeof question,
-             "Fichero de %s, m\xA2" "dulo %.*s: \xA8restaurar? S=s\xA1, otra tecla=no",
-             restoreFilePart(), (int)strnlen(module, sizeof data.partNumber), module);
+             "Fichero de %s, m\xA2" "dulo %s: \xA8restaurar? S=s\xA1, otra=no", restoreFilePart(),
+             module);
     drawNoticeLine(23, question, (int)strlen(question));
     // Nothing is being written while the question waits.
     drawText(30, 20, "                    ", 107);

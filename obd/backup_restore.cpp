@@ -287,7 +287,10 @@ const char* restoreFilePart() { return filePart; }
 int restoreAnswered(int key, const short copies[][3], int copyRows) {
     if (!awaitingAnswer) return 0;
     awaitingAnswer = false;
-    if (key == 'S') return writeLoadedFile(copies, copyRows);
+    if (key == 'S') {
+        drawOpMessage("Restaurando EPROM desde fichero", loadedName);
+        return writeLoadedFile(copies, copyRows);
+    }
     char text[400];
     std::snprintf(text, sizeof text, "Restauraci\xA2n de %s abandonada: no se ha escrito nada",
                   loadedName);

@@ -103,6 +103,9 @@ void scriptText(Micros at, const char* text);
 // An extended key: 0 and then its scan code.
 void scriptExtendedKey(Micros at, int scanCode);
 bool keyScriptEmpty();
+// A user who looks at the screen: called by getch and kbhit whenever the
+// script has run out, it may script further keys (null: none).
+void whenKeysRunOut(void (*user)());
 
 /* ---- whole machines ----------------------------------------------------- */
 

@@ -4,21 +4,25 @@
 // byte position N of the module in the good run.
 //
 // The session: splash, introduction, option 1 of the main menu (the
-// connection), a backup into PRUEBA.out, a restore of VIEJA.out (16 lines),
-// the module's long coding (option 3) with bit 0 of byte 0 changed and saved
-// with F3, Escape to end the connection and "q" to leave the program. The
-// keys are all due before the program needs them, so their order carries the
-// plan; a connection ended early by a fault hands the keys it did not take
-// to the main menu, which ignores or survives every one of them (letters,
-// Enter, Space and F3 are ignored there; "1" starts a connection that ends
-// like the first; "2" and "3" show their 5-second notice; Escape leaves).
+// connection), a backup into PRUEBA.out, a restore of VIEJA.out (4 data
+// lines), the module's long coding (option 3) with bit 0 of byte 0 changed
+// and saved with F3, Escape to end the connection and "q" to leave the
+// program. The keys come from a user who reads the screen (session_user.h):
+// a connection a fault ended is answered at its panel, and the main menu
+// gets one more connection for what is left of the plan before "q".
 //
 // Each case runs in a child forked from a parent that never ran the program,
 // so the program's globals and statics start from zero. A case passes when
 // vantaroMain returns (no key read beyond the script, no crash), the port is
 // closed and its interrupt off, the virtual clock stayed within the bound,
-// PRUEBA.out holds either its old contents or a complete 352-line backup,
-// VIEJA.out is as it was, and no other file is left in the directory.
+// PRUEBA.out holds either its old contents or a complete 352-line backup
+// (a short dump beside it is PRUEBA-incompleto.out), VIEJA.out is as it was,
+// no other file is left in the directory, and a module that fell silent
+// during the backup or the restore was told on the screen within the cost of
+// the block in progress and one read.
+//
+// It also prints, from the silent cases, the longest time from the silence to
+// the "Comunicación perdida" panel during a backup and during a restore.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -33,6 +37,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,12 +50,14 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sim/kline_module.h"
+#include "tools/session_user.h"
 
 namespace {
 
 const pc::Micros SECOND = 1000000;
 const char* const BACKUP = "PRUEBA.out";
 const char* const RESTORE = "VIEJA.out";
+const char* const SHORT_BACKUP = "PRUEBA-incompleto.out";
 const char OLD_BACKUP[] = "; copia del a\xA4o pasado\r\n001000: 01 02 03 04 05 06 07 08\r\n";
 
 // Exit codes of a child besides 0 (report written).
@@ -63,7 +70,16 @@ enum class Kind { Good, Silent, Corrupt };
 struct Case {
     Kind kind;
     long position;
+    pc::Micros silenceAt = -1;  // when the good run's module sent byte `position`
 };
+
+// What the program was doing when the module fell silent.
+enum Phase { OTHER = 0, IN_BACKUP = 1, IN_RESTORE = 2 };
+
+// From silence to the panel: the block in progress (a write request of 7
+// bytes waits 5 s for each of its 6 answers) and one read of 5 s, with the
+// byte times on top.
+const pc::Micros SILENCE_TO_PANEL_BOUND = 36 * SECOND;
 
 // What a child reports on its pipe, one line: the checks' verdict first.
 struct Outcome {
@@ -73,6 +89,8 @@ struct Outcome {
     long moduleBytes = 0;  // bytes the module put on the line (echoes excluded)
     bool backupReplaced = false;
     int unequalCopies = 0;  // long coding rows of the module whose copies differ
+    int phase = OTHER;
+    double silenceToPanel = -1;  // seconds, for silent cases that showed the panel
     long deviationCount = 0;
     std::map<std::string, long> deviations;  // by kind
 };
@@ -128,16 +146,26 @@ std::string kindOf(const std::string& what) {
 }
 
 void keys() {
-    // All due at 6 s, as the introduction starts waiting for its key.
-    const pc::Micros t = 6 * SECOND;
-    pc::scriptKey(t, 'x');  // introduction
-    pc::scriptKey(t, '1');  // main menu: the comfort module
-    pc::scriptText(t, "1PRUEBA\r");
-    pc::scriptText(t, "2VIEJA\r");
-    pc::scriptText(t, "3 ");          // long coding, byte 0 bit 0 changed
-    pc::scriptExtendedKey(t, 0x3D);  // F3 saves and closes the editor
-    pc::scriptKey(t, 27);            // Escape ends the connection
-    pc::scriptKey(t, 'q');           // and "q" leaves the program
+    session::Plan plan;
+    plan.operations = {{'1', "PRUEBA"}, {'2', "VIEJA"}, {'3', ""}};
+    session::startUser(plan);
+}
+
+// The times at which the module put its own bytes on the line: what it
+// received is its bytes and the cable's echoes of COM1's, which complete
+// with the bytes they echo.
+std::vector<pc::Micros> moduleByteTimes(const pc::SimulatedLine& line) {
+    std::multiset<std::pair<pc::Micros, unsigned char>> echoes;
+    for (const auto& s : line.sent()) echoes.insert({s.t, s.byte});
+    std::vector<pc::Micros> out;
+    for (const auto& r : line.received()) {
+        auto it = echoes.find({r.t, r.byte});
+        if (it != echoes.end())
+            echoes.erase(it);
+        else
+            out.push_back(r.t);
+    }
+    return out;
 }
 
 // The child: one whole run in `dir`, the verdict on `out`.
@@ -162,6 +190,15 @@ void keys() {
 
     static FILE* report;
     report = out;
+    static int phase;
+    phase = OTHER;
+    if (c.silenceAt >= 0) {
+        pc::eventClock().at(c.silenceAt, [] {
+            const std::string screen = session::screenText();
+            if (screen.find("Leyendo EPROM") != std::string::npos) phase = IN_BACKUP;
+            if (screen.find("Restaurando EPROM") != std::string::npos) phase = IN_RESTORE;
+        });
+    }
     pc::eventClock().at(bound, [] {
         std::fprintf(report, "0 stuck past the virtual-time bound with portOpen %d\n", portOpen);
         std::fflush(report);
@@ -195,6 +232,11 @@ void keys() {
             if (name == "." || name == ".." || name == BACKUP || name == RESTORE ||
                 name == "strings.046" || name == "strings.146")
                 continue;
+            if (name == SHORT_BACKUP) {
+                if (!o.backupReplaced && !completeBackup(textOf(name))) continue;
+                failures.push_back("a short dump beside a backup that was replaced");
+                continue;
+            }
             failures.push_back("file left: " + name);
         }
         closedir(d);
@@ -206,12 +248,29 @@ void keys() {
             ++o.unequalCopies;
     }
     o.moduleBytes = static_cast<long>(line->received().size() - line->sent().size());
+    o.phase = phase;
+    const session::Seen& seen = session::seen();
+    if (c.kind == Kind::Silent && c.silenceAt >= 0 && phase != OTHER) {
+        if (seen.lostPanel < 0)
+            failures.push_back("the lost module was never told (silent at " +
+                               std::to_string(c.silenceAt / 1e6) + " s, main menu at " +
+                               std::to_string(seen.mainMenuAgain / 1e6) + " s)");
+        else if (seen.lostPanel - c.silenceAt > SILENCE_TO_PANEL_BOUND)
+            failures.push_back("the lost module was told only after " +
+                               std::to_string((seen.lostPanel - c.silenceAt) / 1e6) + " s");
+        else
+            o.silenceToPanel = (seen.lostPanel - c.silenceAt) / 1e6;
+    }
+    if (c.kind == Kind::Good) {
+        std::ofstream times("../module_times.txt");
+        for (pc::Micros t : moduleByteTimes(*line)) times << t << "\n";
+    }
 
     std::string failure;
     for (const auto& f : failures) failure += (failure.empty() ? "" : "; ") + f;
-    std::fprintf(out, "%d %.6f %ld %d %d %zu %s\n", failure.empty() ? 1 : 0, o.virtualSeconds,
-                 o.moduleBytes, o.backupReplaced ? 1 : 0, o.unequalCopies, m->deviations().size(),
-                 failure.c_str());
+    std::fprintf(out, "%d %.6f %ld %d %d %zu %d %.6f %s\n", failure.empty() ? 1 : 0,
+                 o.virtualSeconds, o.moduleBytes, o.backupReplaced ? 1 : 0, o.unequalCopies,
+                 m->deviations().size(), o.phase, o.silenceToPanel, failure.c_str());
     // By kind, so that the report stays small whatever the module saw.
     std::map<std::string, long> kinds;
     for (const auto& d : m->deviations()) ++kinds[kindOf(d.what)];
@@ -234,7 +293,7 @@ Outcome collect(const std::string& text, int status) {
     } else if (head) {
         int replaced = 0;
         head >> o.virtualSeconds >> o.moduleBytes >> replaced >> o.unequalCopies >>
-            o.deviationCount;
+            o.deviationCount >> o.phase >> o.silenceToPanel;
         o.backupReplaced = replaced != 0;
         std::getline(head, o.failure);
         if (!o.failure.empty() && o.failure[0] == ' ') o.failure.erase(0, 1);
@@ -453,10 +512,21 @@ int main(int argc, char** argv) {
     const pc::Micros bound =
         static_cast<pc::Micros>(good.virtualSeconds * SECOND) + 240 * SECOND;
 
+    std::vector<pc::Micros> byteTimes;
+    {
+        std::ifstream in(base + "/module_times.txt");
+        for (long long t; in >> t;) byteTimes.push_back(t);
+    }
+    if (static_cast<long>(byteTimes.size()) != good.moduleBytes) {
+        std::printf("good run: %zu module byte times for %ld module bytes\n", byteTimes.size(),
+                    good.moduleBytes);
+        removeTree(base);
+        return 1;
+    }
     std::vector<Case> cases;
     long silentPositions = 0, corruptPositions = 0;
     for (long n = 0; n <= good.moduleBytes; n += sample) {
-        cases.push_back(Case{Kind::Silent, n});
+        cases.push_back(Case{Kind::Silent, n, n < good.moduleBytes ? byteTimes[n] : -1});
         ++silentPositions;
     }
     for (long n = 0; n <= good.moduleBytes; n += sample) {
@@ -471,6 +541,8 @@ int main(int argc, char** argv) {
     long failures = 0, replaced[2] = {0, 0}, kept[2] = {0, 0}, unequal[2] = {0, 0},
          withDeviations[2] = {0, 0};
     double maxVirtual[2] = {0, 0};
+    double longestToPanel[3] = {0, 0, 0};
+    long toldCases[3] = {0, 0, 0};
     std::map<std::string, long> kinds;
     std::map<std::string, long> reasons[2];
     std::vector<std::string> failed;
@@ -488,6 +560,10 @@ int main(int argc, char** argv) {
         unequal[k] += o.unequalCopies > 0;
         withDeviations[k] += o.deviationCount > 0;
         maxVirtual[k] = std::max(maxVirtual[k], o.virtualSeconds);
+        if (o.silenceToPanel >= 0) {
+            longestToPanel[o.phase] = std::max(longestToPanel[o.phase], o.silenceToPanel);
+            ++toldCases[o.phase];
+        }
         for (const auto& [what, n] : o.deviations) kinds[what] += n;
     }
 
@@ -507,6 +583,11 @@ int main(int argc, char** argv) {
                     "longest run %.3f s virtual\n",
                     names[k], replaced[k], kept[k], withDeviations[k], unequal[k], maxVirtual[k]);
     }
+    std::printf("silent module to the \"Comunicaci\xC3\xB3n perdida\" panel (the main menu follows "
+                "its key): backup longest %.3f s over %ld cases, restore longest %.3f s over %ld "
+                "cases (bound %.0f s)\n",
+                longestToPanel[IN_BACKUP], toldCases[IN_BACKUP], longestToPanel[IN_RESTORE],
+                toldCases[IN_RESTORE], SILENCE_TO_PANEL_BOUND / 1e6);
     for (int k = 0; k < 2; ++k) {
         for (const auto& [why, n] : reasons[k])
             std::printf("%-9s failures: %6ld  %s\n", names[k], n, why.c_str());
