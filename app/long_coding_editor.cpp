@@ -10,6 +10,7 @@
 // told from the character of the same code (Up is "H", F3 is "=").
 #include <cstdio>
 
+#include "include/start_state.h"
 #include "include/vantaro.h"
 
 static int curByte = 0;
@@ -107,4 +108,10 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
     if (key > 0 && key != KEY_SAVE)
         drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts);
     return 0;
+}
+
+void resetLongCodingEditor() {
+    curByte = 0;
+    curBit = 0;
+    for (int i = 0; i < 10; i++) conf[i] = origConf[i] = 0;
 }

@@ -4,12 +4,13 @@
 // yet and only say so.
 #include "include/vantaro.h"
 #include "platform/pc.h"
+#include "vantaro_version.h"
 
-static const char* const VERSION = "0.1 Beta";
+static const char* const VERSION = VANTARO_VERSION_TEXT;
 
 void vantaroMain() {
-    loadLongCodingStrings("strings.046", texts0);
-    loadLongCodingStrings("strings.146", texts1);
+    loadLongCodingStrings(pc::dataFile("strings.046"), texts0);
+    loadLongCodingStrings(pc::dataFile("strings.146"), texts1);
 
     viewSplashScreen(5, VERSION);
     viewIntroduction();

@@ -6,9 +6,9 @@
 // obd/backup_restore.cpp.
 //
 // Where this departs from a plain DOS text-file writer:
-// - the dump goes into a temporary file beside the named one, which replaces
-//   the old file only once the dump has run to its end and is on the disk; a
-//   write error, a kill or a power cut leaves the old file as it was;
+// - the dump replaces the named file whole or not at all (the platform's
+//   file replacement): a write error, a kill or a power cut leaves the old
+//   file as it was;
 // - a dump cut short never replaces an older file of the name: it is kept
 //   beside it as NAME-incompleto.out (a shorter file takes the name itself
 //   only where there was none before);
@@ -20,16 +20,12 @@
 // - the panel shows the line being read, and the outcome, with its numbers,
 //   is left in operationNotice(); a dump that could not write its file
 //   returns -1.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "include/start_state.h"
 #include "include/vantaro.h"
-#include "platform/machine.h"
 #include "platform/pc.h"
 
 namespace {
@@ -41,91 +37,10 @@ const int LINE_BYTES = 8;
 
 char dumpStreamBuffer[STREAM_BUFFER_SIZE];
 
-// The dump's temporary file while it exists, for the termination cleanup.
-char dumpTempName[1024];
-int dumpTempExists;
-int cleanupRegistered;
-
 void setNotice(const char* what, const char* fileName) {
     char text[1200];
     std::snprintf(text, sizeof text, "%s %s", what, fileName);
     setOperationNotice(text, "");
-}
-
-void removeDumpTemp() {
-    if (dumpTempExists) {
-        unlink(dumpTempName);
-        dumpTempExists = 0;
-    }
-}
-
-// The directory part of fileName ("" for the current directory), into dir.
-void directoryOf(const char* fileName, char* dir, int size) {
-    const char* slash = std::strrchr(fileName, '/');
-    int length = slash ? static_cast<int>(slash - fileName) + 1 : 0;
-    if (length >= size) length = size - 1;
-    std::memcpy(dir, fileName, length);
-    dir[length] = '\0';
-}
-
-// Creates the temporary file beside fileName, with the mode the named file
-// has or would get. Null when that cannot be done, or when fileName names
-// something a plain open for writing would refuse.
-std::FILE* createDumpTemp(const char* fileName) {
-    mode_t mode;
-    struct stat old;
-    if (stat(fileName, &old) == 0) {
-        if (!S_ISREG(old.st_mode) || access(fileName, W_OK) != 0) return nullptr;
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    const char* slash = std::strrchr(fileName, '/');
-    const char* base = slash ? slash + 1 : fileName;
-    if (*base == '\0') return nullptr;
-    char dir[sizeof dumpTempName];
-    directoryOf(fileName, dir, sizeof dir);
-    int n = std::snprintf(dumpTempName, sizeof dumpTempName, "%s.%s.XXXXXX", dir, base);
-    if (n < 0 || n >= static_cast<int>(sizeof dumpTempName)) return nullptr;
-
-    int fd = mkstemp(dumpTempName);
-    if (fd < 0) return nullptr;
-    dumpTempExists = 1;
-    std::FILE* output = nullptr;
-    if (fchmod(fd, mode) == 0) output = fdopen(fd, "wb");
-    if (output == nullptr) {
-        close(fd);
-        removeDumpTemp();
-    }
-    return output;
-}
-
-// Puts the finished dump in place of fileName: on the disk first, then
-// renamed over the old file. On any failure the temporary file goes and the
-// old file stays. Closes the stream either way.
-int finishDumpFile(std::FILE* output, const char* fileName, int written) {
-    if (written) {
-        written = std::fflush(output) == 0 && fsync(fileno(output)) == 0;
-    }
-    if (std::fclose(output) != 0) written = 0;
-    if (written) written = std::rename(dumpTempName, fileName) == 0;
-    if (!written) {
-        removeDumpTemp();
-        return 0;
-    }
-    dumpTempExists = 0;
-    // The rename itself reaches the disk with the directory.
-    char dir[sizeof dumpTempName];
-    directoryOf(fileName, dir, sizeof dir);
-    int dirFd = open(dir[0] ? dir : ".", O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return 1;
 }
 
 int writeText(std::FILE* output, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -261,12 +176,7 @@ void incompleteNameOf(const char* fileName, char* name, int size) {
 int dumpCCM(const char* fileName) {
     clearOperationNotice();
     count = DumpCount{0, 0, 0, 0, 0, 0};
-    if (!cleanupRegistered) {
-        pc::onTermination(removeDumpTemp);
-        cleanupRegistered = 1;
-    }
-
-    std::FILE* output = createDumpTemp(fileName);
+    std::FILE* output = pc::beginReplacement(fileName);
     if (output != nullptr) std::setvbuf(output, dumpStreamBuffer, _IOFBF, sizeof dumpStreamBuffer);
     drawOpMessage("Leyendo EPROM y volcando a fichero", fileName);
     if (output == nullptr) {
@@ -281,13 +191,14 @@ int dumpCCM(const char* fileName) {
     // be the only good copy there is: it is kept beside it, under a name
     // that says what it is.
     const bool complete = count.lines == DATA_LINES;
-    const bool keepOld = written && !complete && access(fileName, F_OK) == 0;
-    char target[sizeof dumpTempName + 16];
+    const bool keepOld = written && !complete && pc::fileExists(fileName);
+    char target[1040];
     if (keepOld)
         incompleteNameOf(fileName, target, sizeof target);
     else
         std::snprintf(target, sizeof target, "%s", fileName);
-    if (!finishDumpFile(output, target, written)) {
+    if (!written) pc::abandonReplacement(output);
+    if (!written || !pc::commitReplacement(output, target)) {
         setNotice("No se pudo escribir", written ? target : fileName);
         return -1;
     }
@@ -307,4 +218,9 @@ int dumpCCM(const char* fileName) {
         std::snprintf(detail, sizeof detail, "%s", cut);
     setOperationNotice(text, detail);
     return error;
+}
+
+void resetBackupFiles() {
+    clearOperationNotice();
+    count = DumpCount{0, 0, 0, 0, 0, 0};
 }

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "include/start_state.h"
 #include "include/vantaro.h"
 #include "obd/backup_line.h"
 #include "obd/text_lines.h"
@@ -296,4 +297,11 @@ int restoreAnswered(int key, const short copies[][3], int copyRows) {
                   loadedName);
     setOperationNotice(text, "");
     return 0;
+}
+
+void resetBackupRestore() {
+    dataLineCount = 0;
+    filePart[0] = '\0';
+    loadedName[0] = '\0';
+    awaitingAnswer = false;
 }

@@ -58,6 +58,7 @@ int sendLogin(int login) {
     sendBuffer[5] = 0x00;
     sendBuffer[6] = 0x00;
     sendBuffer[7] = 0xDE;
+    pc::traceHideInBlock(3, 2);  // the code never goes into a trace
     return sendCommand();
 }
 

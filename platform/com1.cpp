@@ -10,6 +10,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 
 namespace pc {
 namespace {
@@ -115,5 +116,18 @@ const char* com1DeviceName() { return deviceNameText.c_str(); }
 bool com1InterruptEnabled() { return interruptEnabled; }
 bool com1ModemLinesRaised() { return modemLines; }
 long com1Speed() { return speed; }
+
+void resetCom1() {
+    useCom1(nullptr);
+    lastError.clear();
+    {
+        std::lock_guard<std::mutex> lk(interruptMutex);
+        interruptEnabled = false;
+    }
+    modemLines = false;
+    speed = 0;
+    std::lock_guard<std::mutex> lk(fifoMutex);
+    fifo.clear();
+}
 
 }  // namespace pc

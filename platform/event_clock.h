@@ -6,12 +6,13 @@
 // Times are microseconds since program start.
 #pragma once
 
-#include <cstdint>
 #include <functional>
+
+#include "common/time_units.h"
 
 namespace pc {
 
-using Micros = std::int64_t;
+using common::Micros;
 
 class EventClock {
 public:

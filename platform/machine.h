@@ -1,10 +1,11 @@
 // Setting up the machine: which backend serves each platform service, and
 // the hooks the backends use among themselves. The program never includes
-// this file; app/main.cpp, tools/ and tests/ do.
+// this file; host/, tools/ and tests/ do.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/event_clock.h"
 
@@ -42,6 +43,11 @@ long com1Speed();
 
 void setLoginCode(int code);
 void setSimulatedModule(bool on);
+
+/* ---- data files (platform/data_files.cpp) ------------------------------- */
+
+// The directories searched after the current one for a data file, in order.
+std::vector<std::string> dataDirectories();
 
 /* ---- waiting points (platform/console.cpp and signals) ------------------ */
 
@@ -109,8 +115,13 @@ void whenKeysRunOut(void (*user)());
 
 /* ---- whole machines ----------------------------------------------------- */
 
-// Tests: virtual clock, the cell model alone, an empty key script, no COM1.
-void startVirtualMachine();
+// Every static of the platform back to its start, with the virtual
+// backends: virtual clock at 0, the cell model alone, an empty key script,
+// no COM1, the system's vectors, the default settings, no trace, no pending
+// termination. The virtual machine's start calls it: tests, tools and
+// benchmarks call pc::startVirtualMachine() from host/virtual_machine.h,
+// which resets the program's statics too.
+void resetPlatform();
 
 // The program on this terminal: real clock, ncursesw, keyboard, signals.
 // Returns false, with a message on stderr, when the terminal cannot be used.

@@ -7,6 +7,8 @@
 // chooses them once at start.
 #pragma once
 
+#include <cstdio>
+
 namespace pc {
 
 /* ---- platform/pc_time.cpp ----------------------------------------------- */
@@ -72,7 +74,8 @@ const char* com1DeviceName();
 
 /* ---- platform/settings.cpp ---------------------------------------------- */
 
-// The module's login code (--login), 10849 unless set otherwise.
+// The module's login code (--login), common::DEFAULT_LOGIN_CODE unless set
+// otherwise.
 int loginCode();
 // True when COM1 is the built-in simulated module (--simulate).
 bool simulatedModule();
@@ -80,6 +83,14 @@ bool simulatedModule();
 }  // namespace pc
 
 namespace pc {
+
+/* ---- platform/data_files.cpp ------------------------------------------- */
+
+// The path under which the data file `name` is opened: the current
+// directory, then $XDG_DATA_HOME/vantaro, then each of $XDG_DATA_DIRS/vantaro,
+// then the installed share/vantaro; `name` itself when it is in none. Valid
+// until the next call.
+const char* dataFile(const char* name);
 
 /* ---- platform/signals.cpp ---------------------------------------------- */
 
@@ -90,10 +101,27 @@ namespace pc {
 void holdTermination();
 void releaseTermination();
 
+/* ---- platform/file_replacement.cpp -------------------------------------- */
+
+// A file replaced whole or not at all. beginReplacement opens a new, empty
+// file that will take the place of fileName (null when it cannot be made,
+// or when fileName names something a plain open for writing would refuse);
+// commitReplacement puts it in place once it is on the disk, and is false,
+// with the old file kept, when any of that fails; abandonReplacement drops
+// it. Either one closes the stream. One replacement at a time.
+std::FILE* beginReplacement(const char* fileName);
+bool commitReplacement(std::FILE* output, const char* fileName);
+void abandonReplacement(std::FILE* output);
+bool fileExists(const char* fileName);
+
 /* ---- platform/line_trace.cpp -------------------------------------------- */
 
 // Marks for the traffic trace (--trace): the bytes that follow belong to a
 // block the program sends, or to one it receives; then the block's result.
+// traceHideInBlock marks `count` bytes of the block sent next, from
+// position `first` on (0 is its first byte), as secret: the trace shows
+// "**" for them and for the two bytes received after each.
+void traceHideInBlock(int first, int count);
 void traceBlockSend();
 void traceBlockReceive();
 void traceBlockEnd(int result);

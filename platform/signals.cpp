@@ -17,6 +17,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 #include "platform/terminal.h"
 
 namespace pc {
@@ -99,6 +100,14 @@ void releaseTermination() {
 void onTermination(void (*cleanup)()) {
     if (cleanupCount < static_cast<int>(sizeof cleanups / sizeof cleanups[0]))
         cleanups[cleanupCount++] = cleanup;
+}
+
+void resetTermination() {
+    terminationSignal = 0;
+    resizePending = false;
+    ending = false;
+    cleanupCount = 0;
+    terminationHolds = 0;
 }
 
 bool startSignalThread(std::string& error) {

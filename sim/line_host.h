@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/byte_time.h"
+#include "common/time_units.h"
+
 namespace sim {
 
-using Micros = std::int64_t;
+using common::Micros;
 
 class LineHost {
 public:
@@ -26,9 +29,17 @@ public:
     virtual ~LinePeer() = default;
     // A byte sent by COM1 has completed on the wire, now, at `baud`.
     virtual void fromProgram(std::uint8_t byte, long baud) = 0;
+    // The program drew a 5-baud address frame on the line by other means
+    // than sending a byte (break on and off, seen in a break log), and it
+    // has completed now: `byte` as the frame reads. The cable has no byte to
+    // echo. A far end that knows no such frames ignores it.
+    virtual void frameFromProgram(std::uint8_t /*byte*/) {}
 };
 
-// Wire time of one 8N1 byte (10 bits) at `baud`.
-inline Micros byteTime(long baud) { return (10 * 1000000LL + baud / 2) / baud; }
+// The rate of an address frame, and the speeds below which a byte counts as one.
+const long WAKEUP_BAUD = 5;
+const long WAKEUP_BAUD_LIMIT = 300;
+
+using common::byteTime;
 
 }  // namespace sim

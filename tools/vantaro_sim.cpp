@@ -39,6 +39,7 @@
 
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
+#include "tools/vantaro_sim_wakeup.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ private:
 
 void printHelp() {
     std::printf(
-        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [simulator options]\n"
+        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [--wakeup-detect MODE]\n"
+        "       [simulator options]\n"
         "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
         "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
         "\n"
@@ -129,6 +131,10 @@ void printHelp() {
         "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
         "  --timing FILE  write the monotonic time of every module byte written and\n"
         "                 every program byte read to FILE (microseconds)\n"
+        "  --wakeup-detect native|breaklog=FILE|flush\n"
+        "                 how the tester's address frame is seen besides a 5-baud byte:\n"
+        "                 from the break edges libvantaro-breaklog.so logs to FILE, or\n"
+        "                 the first input flush after the line was opened\n"
         "  --help         this text\n"
         "\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
@@ -189,11 +195,18 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
+    simtool::WakeupDetectOption wakeupDetect;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
             printHelp();
             return 0;
+        }
+        if (arg == "--wakeup-detect") {
+            std::string error;
+            if (i + 1 >= argc) return usageError("--wakeup-detect needs a mode");
+            if (!simtool::parseWakeupDetect(argv[++i], wakeupDetect, error)) return usageError(error);
+            continue;
         }
         if (arg == "--link" || arg == "--report" || arg == "--timing") {
             if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
@@ -244,6 +257,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim::Module& module = *modulePtr;
+    std::string detectError;
+    std::unique_ptr<simtool::WakeupDetect> detect =
+        simtool::makeWakeupDetect(wakeupDetect, host, module, master, slaveName, detectError);
+    if (!detect) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
+        return 1;
+    }
 
     if (!linkPath.empty() && !makeLink(linkPath, slaveName)) return 1;
     std::printf("%s\n", slaveName);
@@ -259,18 +279,20 @@ int main(int argc, char** argv) {
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {signals, POLLIN, 0}};
+        pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {detect->fd(), POLLIN, 0}};
         timespec ts;
-        int n = ppoll(fds, 2, host.pollTimeout(ts), nullptr);
+        int n = ppoll(fds, detect->fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
         if (n < 0 && errno != EINTR) {
             std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
             status = 1;
             break;
         }
         if (n > 0 && fds[1].revents) break;
+        // Before the master: the tester's open comes before its flush.
+        if (n > 0 && (fds[2].revents & POLLIN)) detect->readable();
         if (n > 0 && (fds[0].revents & POLLIN)) {
             unsigned char chunk[256];
-            ssize_t got = read(master, chunk, sizeof chunk);
+            ssize_t got = detect->fromMaster(chunk, read(master, chunk, sizeof chunk));
             host.recordFromProgram(chunk, got);
             long baud = 9600;
             pc::serial::readRate(master, baud);

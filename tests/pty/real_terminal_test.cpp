@@ -1,0 +1,300 @@
+// The real machine on a pseudo-terminal: a child process takes the pty as
+// its terminal and reports each getch code on a pipe, while the test types
+// what a terminal sends for each key and drains the screen output.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/event_clock.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/terminal.h"
+
+namespace {
+
+int reportFd = -1;
+
+void report(unsigned char byte) {
+    ssize_t ignored = write(reportFd, &byte, 1);
+    (void)ignored;
+}
+
+// Reports every key until 'q'.
+void echoKeys() {
+    for (;;) {
+        const int c = pc::getch();
+        report(static_cast<unsigned char>(c));
+        if (c == 'q') return;
+    }
+}
+
+void cleanupOne() { report('1'); }
+void cleanupTwo() { report('2'); }
+void ignoreCtrlC() {}
+
+class RealTerminal : public ::testing::Test {
+protected:
+    void start(void (*body)()) {
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        int slave = -1;
+        ASSERT_EQ(openpty(&master_, &slave, nullptr, nullptr, &ws), 0);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        child_ = fork();
+        ASSERT_GE(child_, 0);
+        if (child_ == 0) {
+            close(master_);
+            close(pipeFds[0]);
+            reportFd = pipeFds[1];
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+            dup2(slave, STDIN_FILENO);
+            dup2(slave, STDOUT_FILENO);
+            close(slave);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            pc::useRealClock();
+            if (!pc::startRealMachine()) _exit(99);
+            body();
+            pc::stopRealMachine();
+            _exit(0);
+        }
+        close(slave);
+        close(pipeFds[1]);
+        reports_ = pipeFds[0];
+        drain_ = std::thread([this] {
+            char buf[4096];
+            for (;;) {
+                ssize_t n = read(master_, buf, sizeof buf);
+                if (n <= 0) return;
+                screenBytes_.fetch_add(static_cast<int>(n));
+            }
+        });
+    }
+
+    void TearDown() override {
+        if (child_ > 0 && !reaped_) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        if (drain_.joinable()) drain_.join();
+        if (reports_ >= 0) close(reports_);
+    }
+
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // The next `count` reported bytes, or fewer if none come for 5 s.
+    std::string reports(int count) {
+        std::string got;
+        while (static_cast<int>(got.size()) < count) {
+            pollfd p{reports_, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0) break;
+            char c;
+            if (read(reports_, &c, 1) != 1) break;
+            got += c;
+        }
+        return got;
+    }
+
+    // The child's exit status, or -1 if it has not ended within 5 s.
+    int exitStatus() {
+        for (int i = 0; i < 500; ++i) {
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG) == child_) {
+                reaped_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+
+    bool terminalRestored() {
+        termios t{};
+        if (tcgetattr(master_, &t) != 0) return false;
+        return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+    }
+
+    int master_ = -1;
+    int reports_ = -1;
+    pid_t child_ = -1;
+    bool reaped_ = false;
+    std::thread drain_;
+    std::atomic<int> screenBytes_{0};
+};
+
+TEST_F(RealTerminal, TerminalKeysBecomePcCodes) {
+    start(echoKeys);
+    struct Case {
+        const char* typed;
+        std::string codes;
+    };
+    const Case cases[] = {
+        {"a", "a"},           {"7", "7"},           {" ", " "},
+        {"\r", "\r"},         {"\n", "\r"},         {"\x1bOM", "\r"},  // keypad Enter
+        {"\x7f", "\b"},       {"\b", "\b"},         {"\x1b", "\x1b"},
+        {"\x1bOA", std::string("\0\x48", 2)},       {"\x1bOB", std::string("\0\x50", 2)},
+        {"\x1bOD", std::string("\0\x4B", 2)},       {"\x1bOC", std::string("\0\x4D", 2)},
+        {"\x1bOP", std::string("\0\x3B", 2)},       {"\x1bOR", std::string("\0\x3D", 2)},
+        {"\x1b[21~", std::string("\0\x44", 2)},     {"\x1bOH", std::string("\0\x47", 2)},
+        {"\x1bOF", std::string("\0\x4F", 2)},       {"\x1b[5~", std::string("\0\x49", 2)},
+        {"\x1b[6~", std::string("\0\x51", 2)},      {"\x1b[2~", std::string("\0\x52", 2)},
+        {"\x1b[3~", std::string("\0\x53", 2)},      {"\xC3\xB1", "\xA4"},  // n with tilde
+    };
+    for (const Case& c : cases) {
+        type(c.typed);
+        std::string shown;
+        for (const char* p = c.typed; *p; ++p) shown += *p == '\x1b' ? std::string("ESC") : std::string(1, *p);
+        EXPECT_EQ(reports(static_cast<int>(c.codes.size())), c.codes) << "typed " << shown;
+    }
+    type("q");
+    EXPECT_EQ(reports(1), "q");
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_TRUE(terminalRestored());
+    EXPECT_GT(screenBytes_.load(), 0);
+}
+
+void registerCleanupsAndEchoKeys() {
+    pc::onTermination(cleanupOne);
+    pc::onTermination(cleanupTwo);
+    echoKeys();
+}
+
+TEST_F(RealTerminal, CtrlCEndsAWaitingGetchAfterTheCleanups) {
+    start(registerCleanupsAndEchoKeys);
+    type("x");
+    ASSERT_EQ(reports(1), "x");
+    type("\x03");  // the terminal's interrupt character
+    EXPECT_EQ(reports(2), "21") << "cleanups run last registered first";
+    EXPECT_EQ(exitStatus(), 128 + SIGINT);
+    EXPECT_TRUE(terminalRestored());
+}
+
+void ignoreCtrlCAndEchoKeys() {
+    pc::setvect(pc::VECTOR_CTRL_C, ignoreCtrlC);
+    echoKeys();
+}
+
+TEST_F(RealTerminal, CtrlCDoesNothingWhileItsVectorIsReplaced) {
+    start(ignoreCtrlCAndEchoKeys);
+    type("x");
+    ASSERT_EQ(reports(1), "x");
+    type("\x03");
+    type("y");
+    EXPECT_EQ(reports(1), "y");
+    kill(child_, SIGTERM);
+    EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+    EXPECT_TRUE(terminalRestored());
+}
+
+void reportThenDelay() {
+    report('d');
+    pc::delay(600000);
+    report('!');  // not reached: the delay ends the program
+}
+
+TEST_F(RealTerminal, HangupEndsALongDelay) {
+    start(reportThenDelay);
+    ASSERT_EQ(reports(1), "d");
+    kill(child_, SIGHUP);
+    EXPECT_EQ(exitStatus(), 128 + SIGHUP);
+    EXPECT_EQ(reports(1), "");
+    EXPECT_TRUE(terminalRestored());
+}
+
+// Reports how many cells each waiting point sent, high byte first.
+void reportCellsSentPerRefresh() {
+    long before = pc::terminalCellsSent();
+    auto refresh = [&before] {
+        pc::delay(1);
+        const long now = pc::terminalCellsSent();
+        report(static_cast<unsigned char>((now - before) >> 8));
+        report(static_cast<unsigned char>((now - before) & 0xFF));
+        before = now;
+    };
+    pc::textattr(0x6F);
+    pc::clrscr();
+    refresh();  // every cell changed
+    pc::gotoxy(76, 23);
+    pc::putch('|');
+    refresh();  // one cell
+    refresh();  // nothing
+    pc::gotoxy(76, 23);
+    pc::putch('|');
+    refresh();  // the same byte again is no change
+    pc::gotoxy(1, 1);
+    pc::cputs("ab");
+    pc::textattr(0x6E);
+    pc::gotoxy(2, 1);
+    pc::putch('b');  // attribute only
+    refresh();
+}
+
+TEST_F(RealTerminal, RefreshSendsOnlyCellsThatChanged) {
+    start(reportCellsSentPerRefresh);
+    const std::string got = reports(10);
+    ASSERT_EQ(got.size(), 10u);
+    std::vector<int> cells;
+    for (int i = 0; i < 10; i += 2)
+        cells.push_back(static_cast<unsigned char>(got[i]) * 256 + static_cast<unsigned char>(got[i + 1]));
+    EXPECT_EQ(cells, (std::vector<int>{2000, 1, 0, 0, 2}));
+    EXPECT_EQ(exitStatus(), 0);
+}
+
+// After each 'r' reported, waits (up to 5 s) for the test to resize the
+// terminal and reports the cells the next refreshes sent.
+void reportRedrawAfterResize() {
+    pc::textattr(0x6F);
+    pc::clrscr();
+    pc::delay(1);
+    for (int round = 0; round < 3; ++round) {
+        const long before = pc::terminalCellsSent();
+        report('r');
+        pc::getch();  // the test types a key once it has resized
+        pc::delay(1);
+        const long sent = pc::terminalCellsSent() - before;
+        report(static_cast<unsigned char>(sent >> 8));
+        report(static_cast<unsigned char>(sent & 0xFF));
+    }
+}
+
+TEST_F(RealTerminal, ResizeRedrawsTheWholeScreen) {
+    start(reportRedrawAfterResize);
+    auto cellsAfterResize = [this](unsigned short rows, unsigned short cols) {
+        EXPECT_EQ(reports(1), "r");
+        winsize ws{};
+        ws.ws_row = rows;
+        ws.ws_col = cols;
+        ioctl(master_, TIOCSWINSZ, &ws);
+        usleep(50000);  // let SIGWINCH arrive before the key
+        type("k");
+        const std::string got = reports(2);
+        return got.size() == 2
+                   ? static_cast<unsigned char>(got[0]) * 256 + static_cast<unsigned char>(got[1])
+                   : -1;
+    };
+    EXPECT_EQ(cellsAfterResize(30, 100), 2000) << "centred anew";
+    EXPECT_EQ(cellsAfterResize(20, 60), 0) << "too small: only the notice";
+    EXPECT_EQ(cellsAfterResize(25, 80), 2000) << "the screen back";
+    EXPECT_EQ(exitStatus(), 0);
+}
+
+}  // namespace
