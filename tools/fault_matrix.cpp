@@ -572,12 +572,19 @@ private:
 int runSignals(Runner& runner, const Outcome& good, const std::vector<pc::Micros>& byteTimes,
                const std::vector<pc::Micros>& codingWrites, long sample, pc::Micros bound,
                bool listAll) {
-    std::vector<pc::Micros> moments = {SECOND, 5 * SECOND + SECOND / 2};
-    for (std::size_t n = 0; n < byteTimes.size(); n += static_cast<std::size_t>(sample))
+    // The splash, the introduction (its key comes 200 ms after it shows at
+    // 5 s), the main menu, and at the end the main menu again and the
+    // farewell splash; these have no module bytes.
+    const pc::Micros end = static_cast<pc::Micros>(good.virtualSeconds * SECOND);
+    std::vector<pc::Micros> moments = {SECOND, 5100000, 5300000, end - 1100000, end - 500000};
+    // Five times as dense over the wake-up, the identification and the
+    // first keep-alive cycles, which are short.
+    const std::size_t step = static_cast<std::size_t>(sample);
+    for (std::size_t n = 0; n < byteTimes.size();
+         n += n < 1500 ? std::max<std::size_t>(1, step / 5) : step)
         moments.push_back(byteTimes[n]);
     for (pc::Micros t : codingWrites)
         for (pc::Micros before : {0, 1000, 20000, 50000}) moments.push_back(t - before);
-    moments.push_back(static_cast<pc::Micros>(good.virtualSeconds * SECOND) - SECOND / 2);
     std::sort(moments.begin(), moments.end());
     moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
     const int signals[3] = {SIGTERM, SIGHUP, SIGINT};
@@ -605,12 +612,13 @@ int runSignals(Runner& runner, const Outcome& good, const std::vector<pc::Micros
                 "coding differs, under the virtual machine\n");
     std::printf("good run: %ld module bytes, %.3f s virtual, %zu long coding copy writes\n",
                 good.moduleBytes, good.virtualSeconds, codingWrites.size());
-    std::printf("runs: %zu (every %ld-th module byte and 4 moments per long coding write); "
+    std::printf("runs: %zu (every %ld-th module byte, 5 times as dense in the first 1500, and 4 "
+                "moments per long coding write); "
                 "SIGTERM %ld, SIGHUP %ld, SIGINT %ld\n",
                 cases.size(), sample, bySignal[SIGTERM], bySignal[SIGHUP], bySignal[SIGINT]);
     std::printf("failures: %ld\n", failures);
     for (const auto& [phase, v] : byPhase)
-        std::printf("  %-15s runs %5ld  longest signal to end %.3f s\n", phase.c_str(), v.first,
+        std::printf("  %-15s runs %5ld  longest from signal to end %.3f s\n", phase.c_str(), v.first,
                     v.second < 0 ? 0.0 : v.second);
     for (std::size_t i = 0; i < failed.size() && (listAll || i < 20); ++i)
         std::printf("FAILED %s\n", failed[i].c_str());
