@@ -39,7 +39,7 @@ void reportPortNotOpened() {
     snprintf(line, sizeof line, "%s: %.*s%s", device, room, reason, hint);
     drawOpMessage("No se puede abrir el puerto serie", line);
     // Over the panel's "Por favor, espere...": this panel waits for the user.
-    drawText(27, 20, "Pulse una tecla para volver", 239);
+    drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
     pc::getch();
 }
 
