@@ -147,16 +147,10 @@ const short RRAddress_1J0[10][3] = {
     {0x5028, 0x5055, 0x5082},
 };
 
-static const int KEY_BACKSPACE = 8;
-static const int KEY_ENTER = 13;
-static const int KEY_ESCAPE = 27;
-
-static const int LIGHT_GREEN_ON_BROWN = 0x6A;
-static const int LIGHT_CYAN_ON_BROWN = 0x6B;
 
 static const int NAME_LENGTH = 8;
 
-static bool isLeaveKey(int key) { return key == KEY_ESCAPE || key == 'Q' || key == 'q'; }
+static bool isLeaveKey(int key) { return key == pc::keys::ESCAPE || key == 'Q' || key == 'q'; }
 
 static bool isNameChar(int key) {
     return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
@@ -191,7 +185,7 @@ static void drawNoticeLine(int y, const char* text, int length) {
     char line[DETAIL_COLUMNS + 1];
     if (length > columns) length = columns;
     snprintf(line, sizeof line, "%-*.*s", columns, length, text);
-    drawText(5, y, line, LIGHT_CYAN_ON_BROWN);
+    drawText(5, y, line, pc::LIGHT_CYAN_ON_BROWN);
 }
 
 static void drawNotice() {
@@ -233,7 +227,7 @@ static void askBeforeRestoring(const tEcuData& data) {
              module);
     drawNoticeLine(23, question, (int)strlen(question));
     // Nothing is being written while the question waits.
-    drawText(30, 20, "                    ", 107);
+    drawText(30, 20, "                    ", pc::LIGHT_CYAN_ON_BROWN);
 }
 
 // One step of the file-name entry of option "1" (backup) or "2" (restore).
@@ -242,15 +236,15 @@ static void fileNameEntry(const tEcuData& data, int* option, int subOption, char
         drawText(5, 23,
                  *option == '1' ? "Back-Up EPROM: Introduzca nombre (8 letras) luego <INTRO>:"
                                 : "Restore EPROM: Introduzca nombre (8 letras) luego <INTRO>:",
-                 LIGHT_CYAN_ON_BROWN);
+                 pc::LIGHT_CYAN_ON_BROWN);
         buffer[0] = 0;
         return;
     }
 
     int length = (int)strlen(buffer);
-    if (subOption == KEY_BACKSPACE) {
+    if (subOption == pc::keys::BACKSPACE) {
         if (length > 0) buffer[--length] = 0;
-    } else if (subOption == KEY_ENTER) {
+    } else if (subOption == pc::keys::ENTER) {
         if (length == 0) return;
         strcat(buffer, ".out");
         if (*option == '1') {
@@ -275,8 +269,8 @@ static void fileNameEntry(const tEcuData& data, int* option, int subOption, char
     }
 
     // The blank behind ".out" erases what a Backspace has just freed.
-    drawText(63, 23, buffer, LIGHT_GREEN_ON_BROWN);
-    drawText(63 + length, 23, ".out ", LIGHT_GREEN_ON_BROWN);
+    drawText(63, 23, buffer, pc::LIGHT_GREEN_ON_BROWN);
+    drawText(63 + length, 23, ".out ", pc::LIGHT_GREEN_ON_BROWN);
 }
 
 // Options "4" to "7": a door's label, its bit in `doors`, its tables.
@@ -363,7 +357,7 @@ int menuComfort(tEcuData data) {
 
     bool is1C0 = family1C0(data);
     switch (option) {
-    case KEY_ESCAPE:
+    case pc::keys::ESCAPE:
     case 'Q':
     case 'q':
         option = -1;

@@ -100,7 +100,8 @@ int sendLogin(int login);
 // How the last connection ended, for its caller to tell the user.
 enum {
     CONNECTION_ENDED,      // the callback ended it, or a block error
-    CONNECTION_NO_PORT,    // COM1 could not be opened (already told)
+    CONNECTION_TOLD,       // COM1 could not be opened, or the cable cannot send
+                           // the wake-up: already told on a panel
     CONNECTION_NO_ANSWER,  // the wake-up got no answer
     CONNECTION_LOST,       // the module stopped answering
 };
@@ -178,6 +179,8 @@ int viewMainMenu();
 void drawOpMessage(const char* str1, const char* str2);
 // One more line of the message panel, centred, in the panel's colours.
 void drawPanelText(int y, const char* text);
+// "Línea N de M" on the message panel, for a backup or a restore.
+void drawOpProgress(int done, int total);
 
 /* ---- screens/comfort_screens.cpp ---------------------------------------- */
 

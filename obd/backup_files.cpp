@@ -99,14 +99,6 @@ struct DumpCount {
 DumpCount count;
 
 const int DATA_LINES = WINDOW_COUNT * WINDOW_SIZE / LINE_BYTES;
-const int PROGRESS_ROW = 17;
-
-void drawProgress(int done) {
-    char text[40];
-    std::snprintf(text, sizeof text, "  L\xA1nea %d de %d  ", done, DATA_LINES);
-    drawText(40 - static_cast<int>(std::strlen(text)) / 2, PROGRESS_ROW, text, 111);
-}
-
 void windowCut(int start) {
     if (count.firstCutWindow == 0) count.firstCutWindow = start;
 }
@@ -116,7 +108,7 @@ void windowCut(int start) {
 // *written goes to 0 when the file could not take a line.
 int readWindows(std::FILE* output, int* written) {
     int error = 0;
-    drawProgress(0);
+    drawOpProgress(0, DATA_LINES);
     for (int w = 0; w < WINDOW_COUNT && *written && error >= 0; w++) {
         int start = 0x1000 * (w + 1);
         *written = writeText(output, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n",
@@ -144,7 +136,7 @@ int readWindows(std::FILE* output, int* written) {
             if (*written) {
                 count.lines++;
                 drawStar();
-                drawProgress(count.lines);
+                drawOpProgress(count.lines, DATA_LINES);
             }
         }
     }

@@ -37,8 +37,6 @@ const long MAX_FILE_BYTES = 16384;
 // characters, so a file of MAX_FILE_BYTES holds fewer than this.
 const int MAX_DATA_LINES = 1024;
 
-const int PROGRESS_ROW = 17;
-
 struct DataLine {
     unsigned short address;
     unsigned char values[LINE_BYTES];
@@ -181,12 +179,6 @@ void spansOf(const short copies[][3], int copyRows, CopySpan* spans) {
     }
 }
 
-void drawProgress(int done) {
-    char text[40];
-    std::snprintf(text, sizeof text, "  L\xA1nea %d de %d  ", done, dataLineCount);
-    drawText(40 - static_cast<int>(std::strlen(text)) / 2, PROGRESS_ROW, text, 111);
-}
-
 void tellOutcome(const tWriteCount& n, int lostAtLine) {
     const int total = dataLineCount * LINE_BYTES;
     char text[400], detail[300];
@@ -221,7 +213,7 @@ int writeLoadedFile(const short copies[][3], int copyRows) {
     int error = 0;
     int holds = 0;
     int lostAtLine = 0;
-    drawProgress(0);
+    drawOpProgress(0, dataLineCount);
     for (int j = 0; j < dataLineCount && error >= 0; j++) {
         const DataLine& d = dataLines[j];
         std::memcpy(epromBuffer, d.values, LINE_BYTES);
@@ -258,7 +250,7 @@ int writeLoadedFile(const short copies[][3], int copyRows) {
             // takes effect here, before the next byte's copies begin.
             if (released && holds == 0) pc::delay(0);
         }
-        if (error >= 0) drawProgress(j + 1);
+        if (error >= 0) drawOpProgress(j + 1, dataLineCount);
     }
     // A restore the module cut short leaves nothing held.
     for (; holds > 0; holds--) pc::releaseTermination();

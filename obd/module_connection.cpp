@@ -7,7 +7,8 @@
 // Where this departs from the PC original: each identification field is
 // cleared before its block is stored, so a shorter text never keeps the tail
 // of an earlier connection; a port that cannot be opened is reported on the
-// message panel; a wake-up that gets no answer returns -1; how the
+// message panel; a wake-up that gets no answer returns -1; a cable that
+// cannot send the 5-baud frame as asked is named on a panel; how the
 // connection ended is left in connectionEnd for the caller to tell; a
 // module that stops answering an operation of the callback also ends it
 // with -1.
@@ -24,6 +25,8 @@ int connectionEnd;
 namespace {
 
 const int NO_ANSWER = -1;
+
+void waitForKeyOnPanel();
 
 // Explains on the message panel why the port stayed closed.
 void reportPortNotOpened() {
@@ -42,9 +45,20 @@ void reportPortNotOpened() {
     char line[maxLine + 1];
     snprintf(line, sizeof line, "%s: %.*s%s", device, room, reason, hint);
     drawOpMessage("No se puede abrir el puerto serie", line);
-    // Over the panel's "Por favor, espere...": this panel waits for the user.
-    drawText(27, 20, "Pulse una tecla para volver", 239);
+    waitForKeyOnPanel();
+}
+
+// Over the panel's "Por favor, espere...": this panel waits for the user.
+void waitForKeyOnPanel() {
+    drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
     pc::getch();
+}
+
+// The device took 5 baud and sent the address faster (a USB adapter).
+void reportWakeupRefused() {
+    drawOpMessage("El dispositivo no puede enviar a 5 baudios",
+                  "Vuelva a intentarlo con --wakeup break");
+    waitForKeyOnPanel();
 }
 
 }  // namespace
@@ -86,10 +100,11 @@ int initECU(int address, int login, tConnectionCallback function) {
     bufferout = 0;
     blockNumber = 0;
     linkLost = 0;
+    bool noAnswer = false;
 
     openCom1();
     if (portOpen == 0) {
-        connectionEnd = CONNECTION_NO_PORT;
+        connectionEnd = CONNECTION_TOLD;
         reportPortNotOpened();
         return RESULT_TIMEOUT;
     }
@@ -98,18 +113,21 @@ int initECU(int address, int login, tConnectionCallback function) {
     sendByte(address);
     if (readEcho() < 0) {
         error = RESULT_TIMEOUT;
-        goto noAnswer;
+        noAnswer = true;
+        goto done;
     }
     setSpeed9600bauds();
     // Synchronisation byte and first key byte: accepted whatever they are.
     if (readByte(1) < 0 || readByte(1) < 0) {
         error = RESULT_TIMEOUT;
-        goto noAnswer;
+        noAnswer = true;
+        goto done;
     }
     retVal = readByte(1);
     if (retVal < 0) {
         error = RESULT_TIMEOUT;
-        goto noAnswer;
+        noAnswer = true;
+        goto done;
     }
     pc::delay(30);
     // Its echo is left for the first block read to skip.
@@ -146,16 +164,18 @@ int initECU(int address, int login, tConnectionCallback function) {
     }
 
 done:
+    const bool wakeupRefused = pc::com1WakeupRefused();
     closeCom1();
-    if (linkLost) {
+    if (wakeupRefused) {
+        reportWakeupRefused();
+        connectionEnd = CONNECTION_TOLD;
+    } else if (noAnswer) {
+        connectionEnd = CONNECTION_NO_ANSWER;
+    } else if (linkLost) {
         connectionEnd = CONNECTION_LOST;
-        return RESULT_TIMEOUT;
+        error = RESULT_TIMEOUT;
+    } else {
+        connectionEnd = CONNECTION_ENDED;
     }
-    connectionEnd = CONNECTION_ENDED;
-    return error;
-
-noAnswer:
-    closeCom1();
-    connectionEnd = CONNECTION_NO_ANSWER;
     return error;
 }

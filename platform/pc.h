@@ -9,6 +9,9 @@
 
 #include <cstdio>
 
+#include "platform/attributes.h"
+#include "platform/keys.h"
+
 namespace pc {
 
 /* ---- platform/pc_time.cpp ----------------------------------------------- */
@@ -71,6 +74,9 @@ int com1LineStatus();
 int com1ReadData();
 const char* com1Error();
 const char* com1DeviceName();
+// Since the last open: the device showed it cannot send the 5-baud address
+// frame the way the user asked (--wakeup native on a USB adapter).
+bool com1WakeupRefused();
 
 /* ---- platform/settings.cpp ---------------------------------------------- */
 
