@@ -8,6 +8,8 @@
 // as "all bits set". Every call takes one key; the 0 that announces an
 // extended key and its scan code come as two calls, and a scan code is not
 // told from the character of the same code (Up is "H", F3 is "=").
+#include <cstdio>
+
 #include "include/start_state.h"
 #include "include/vantaro.h"
 #include "platform/pc.h"
@@ -35,6 +37,23 @@ static void toggleRow() {
     conf[curByte] = b;
 }
 
+// What the save did, for the menu's prompt row.
+static void tellSaved() {
+    const tWriteCount& n = savedCopies;
+    const int tried = n.written + n.refused + n.damaged + n.lost;
+    char text[120];
+    if (tried == 0)
+        snprintf(text, sizeof text, "Long coding sin cambios: no se ha escrito nada");
+    else if (n.written == tried)
+        snprintf(text, sizeof text, "Long coding guardado: %d bytes, cada uno en sus 3 copias",
+                 tried / 3);
+    else
+        snprintf(text, sizeof text, "Long coding %s: escritas %d de %d copias; rechazadas %d, err\xA2neas %d%s",
+                 n.written == 0 ? "NO guardado" : "guardado en parte", n.written, tried, n.refused,
+                 n.damaged, n.lost ? ", sin respuesta" : "");
+    setOperationNotice(text, "");
+}
+
 int handleLongCoding(const char* intro, int* option, int* subOption, const short address[][3],
                      int addrCount, char texts[][9][80]) {
     if (*subOption == -1) {
@@ -54,6 +73,7 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
         break;
     case pc::scan::F3:
         saveLongCoding(address, addrCount, conf, origConf);
+        tellSaved();
         *option = -1;
         break;
     case pc::scan::UP:

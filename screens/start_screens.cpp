@@ -114,16 +114,24 @@ int viewMainMenu() {
 // Draws text centred on column 40 of row y. The panel is columns 3 to 78;
 // a text of more than 75 characters would start left of it, so only its
 // first 75 characters are drawn, from column 3.
-static void drawCentred(int y, const char* text) {
+void drawPanelText(int y, const char* text) {
     char shown[76];
     std::snprintf(shown, sizeof shown, "%s", text);
     drawText(40 - static_cast<int>(std::strlen(shown)) / 2, y, shown, pc::WHITE_ON_BROWN);
 }
 
+// On the message panel's free row 17: how far a long operation has come.
+// Drawn into the screen only; the terminal shows it at the next wait.
+void drawOpProgress(int done, int total) {
+    char text[40];
+    std::snprintf(text, sizeof text, "  L\xA1nea %d de %d  ", done, total);
+    drawPanelText(17, text);
+}
+
 void drawOpMessage(const char* str1, const char* str2) {
     rectangulo(2, 3, 10, 76, 12, pc::LIGHT_CYAN_ON_BROWN, ' ');
-    drawCentred(13, str1);
-    drawCentred(15, str2);
+    drawPanelText(13, str1);
+    drawPanelText(15, str2);
     drawText(30, 20, "Por favor, espere...", pc::BLINKING_WHITE_ON_BROWN);
     drawText(3, 23, "                                                                          ",
              pc::LIGHT_CYAN_ON_BROWN);
