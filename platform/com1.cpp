@@ -113,6 +113,7 @@ int com1ReadData() {
 
 const char* com1Error() { return lastError.c_str(); }
 const char* com1DeviceName() { return deviceNameText.c_str(); }
+bool com1WakeupRefused() { return backend && backend->wakeupRefused(); }
 bool com1InterruptEnabled() { return interruptEnabled; }
 bool com1ModemLinesRaised() { return modemLines; }
 long com1Speed() { return speed; }

@@ -10,6 +10,9 @@
 //   break makes meanwhile is dropped, and once the frame is complete the
 //   address byte is queued as its own echo: the cable's echo of a drawn
 //   frame cannot be read back as a byte at 9600 baud.
+// - A native 5-baud frame whose echo comes far too soon was not sent at
+//   5 baud (serial_wakeup.h): under auto it is drawn again with break, an
+//   explicit --wakeup native is refused and the wake-up fails.
 // - A device that disappears (USB cable pulled, pty master closed) ends the
 //   receiver quietly; writes are dropped and the driver's reads time out.
 #include <atomic>
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include "platform/machine.h"
+#include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
 
@@ -58,6 +62,24 @@ std::string busyReason(const std::string& path) {
     return path + ": device busy (in use by another program)";
 }
 
+long long monotonicMicros() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000LL + t.tv_nsec / 1000;
+}
+
+// The trace's first lines: what the device is and what was made of it.
+void traceDevice(const std::string& path, const serial::DeviceKind& kind, Wakeup requested,
+                 Wakeup method, const serial::LowLatency& lowLatency) {
+    std::string line = "device " + path + ": driver " +
+                       (kind.driver.empty() ? std::string("none") : kind.driver) +
+                       (kind.onUsb ? " on USB" : "") + "; wake-up " +
+                       (method == Wakeup::Native ? "native (5 baud)" : "break (drawn frame)") +
+                       (requested == Wakeup::Auto ? ", chosen by driver" : ", as asked");
+    traceNote(line.c_str());
+    traceNote(serial::describeLowLatency(lowLatency).c_str());
+}
+
 class SerialDevice final : public Com1Backend {
 public:
     SerialDevice(const std::string& path, Wakeup mode) : path_(path), requested_(mode) {}
@@ -87,12 +109,15 @@ public:
 
         serial::DeviceKind kind = serial::deviceKind(path_);
         method_ = serial::chooseWakeup(requested_, kind.driver, kind.onUsb);
+        if (nativeFailed_ && requested_ == Wakeup::Auto) method_ = Wakeup::Break;
+        lowLatency_ = serial::askLowLatency(fd, path_);
         baud_ = baud;
         int err = serial::setRaw8N1(fd, lineRate(baud));
         if (err == EINVAL && requested_ == Wakeup::Auto && method_ == Wakeup::Native &&
             baud == serial::WAKEUP_BAUD) {
             // A driver we took for a UART that refuses 5 baud after all.
             method_ = Wakeup::Break;
+            nativeFailed_ = true;
             err = serial::setRaw8N1(fd, lineRate(baud));
         }
         if (err) {
@@ -101,6 +126,7 @@ public:
             giveBack(fd);
             return false;
         }
+        traceDevice(path_, kind, requested_, method_, lowLatency_);
         err = serial::setModemLines(fd, true);
         hasModemLines_ = !(err == ENOTTY || err == EINVAL);
         serial::flushInput(fd);
@@ -114,11 +140,18 @@ public:
         fd_ = fd;
         framing_ = false;
         stopFrame_ = false;
+        nativeFramePending_ = false;
+        nativeRefused_ = false;
         receiver_ = std::thread([this] { receive(); });
         return true;
     }
 
     void setSpeed(long baud) override {
+        {
+            // What comes from here on is no echo of the address frame.
+            std::lock_guard<std::mutex> lk(deliverMutex_);
+            nativeFramePending_ = false;
+        }
         baud_ = baud;
         if (fd_ >= 0) serial::setRate(fd_, lineRate(baud));
     }
@@ -135,18 +168,25 @@ public:
             frame_ = std::thread([this, byte] { drawFrame(byte); });
             return;
         }
+        if (baud_ == serial::WAKEUP_BAUD) {
+            std::lock_guard<std::mutex> lk(deliverMutex_);
+            nativeFramePending_ = true;
+            nativeFrameByte_ = byte;
+            nativeFrameAt_ = monotonicMicros();
+        }
         sendNow(byte);
     }
 
     void close() override {
         if (fd_ < 0) return;
         stopFrame_ = true;
-        if (frame_.joinable()) frame_.join();
         std::uint64_t one = 1;
         if (::write(stopFd_, &one, sizeof one) < 0) {
             // cannot happen on a fresh eventfd; the join below would hang
         }
         receiver_.join();
+        // After the receiver: it may have started a frame of its own.
+        if (frame_.joinable()) frame_.join();
         ::close(stopFd_);
         stopFd_ = -1;
         int fd = fd_;
@@ -156,6 +196,11 @@ public:
 
     std::string deviceName() const override { return path_; }
 
+    bool wakeupRefused() override {
+        std::lock_guard<std::mutex> lk(deliverMutex_);
+        return nativeRefused_;
+    }
+
 private:
     // The rate the device is programmed with: a break-drawn frame leaves
     // the UART at the link's rate.
@@ -164,6 +209,8 @@ private:
     }
 
     void giveBack(int fd) {
+        serial::giveBackLowLatency(fd, lowLatency_);
+        lowLatency_ = serial::LowLatency();
         serial::setSettings(fd, saved_);
         if (hasModemLines_) serial::setModemLines(fd, false);
         hasModemLines_ = false;
@@ -201,6 +248,7 @@ private:
             std::lock_guard<std::mutex> lk(deliverMutex_);
             ssize_t got = read(fd_, chunk, sizeof chunk);
             if (got > 0) {
+                if (nativeFramePending_ && earlyEcho()) continue;
                 if (!framing_) com1Received(chunk, static_cast<int>(got));
                 continue;
             }
@@ -210,6 +258,29 @@ private:
             }
             return;  // end of file or EIO: the device has gone
         }
+    }
+
+    // The first bytes after a native 5-baud write, under deliverMutex_: true
+    // when they came too soon to be its echo and have been dealt with.
+    bool earlyEcho() {
+        nativeFramePending_ = false;
+        serial::NativeEcho verdict =
+            serial::judgeNativeEcho(requested_, monotonicMicros() - nativeFrameAt_);
+        if (verdict == serial::NativeEcho::Accept) return false;
+        nativeFailed_ = true;
+        if (verdict == serial::NativeEcho::Refuse) {
+            traceNote("echo of the 5-baud frame came too soon: the device cannot send 5 baud");
+            nativeRefused_ = true;  // the wake-up runs out of time
+            return true;
+        }
+        traceNote("echo of the 5-baud frame came too soon: drawing the frame with break");
+        method_ = Wakeup::Break;
+        serial::setRate(fd_, LINK_BAUD);
+        framing_ = true;
+        if (frame_.joinable()) frame_.join();
+        unsigned char byte = nativeFrameByte_;
+        frame_ = std::thread([this, byte] { drawFrame(byte); });
+        return true;
     }
 
     void drawFrame(unsigned char byte) {
@@ -231,7 +302,7 @@ private:
 
     const std::string path_;
     const Wakeup requested_;
-    Wakeup method_ = Wakeup::Native;
+    std::atomic<Wakeup> method_{Wakeup::Native};
     int fd_ = -1;
     int stopFd_ = -1;
     long baud_ = 0;
@@ -241,6 +312,13 @@ private:
     std::thread frame_;
     std::mutex deliverMutex_;
     bool framing_ = false;  // guarded by deliverMutex_
+    serial::LowLatency lowLatency_;
+    // The native 5-baud write whose echo is awaited (guarded by deliverMutex_).
+    bool nativeFramePending_ = false;
+    unsigned char nativeFrameByte_ = 0;
+    long long nativeFrameAt_ = 0;
+    bool nativeRefused_ = false;
+    bool nativeFailed_ = false;  // for this device: later frames are drawn
     std::atomic<bool> stopFrame_{false};
 };
 

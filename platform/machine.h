@@ -22,6 +22,8 @@ public:
     virtual void write(unsigned char byte) = 0;  // returns at once
     virtual void close() = 0;
     virtual std::string deviceName() const = 0;
+    // The device would not send the 5-baud frame the way it was asked to.
+    virtual bool wakeupRefused() { return false; }
 };
 
 // Chooses the backend behind COM1; the previous one is closed and dropped.

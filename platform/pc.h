@@ -71,10 +71,14 @@ int com1LineStatus();
 int com1ReadData();
 const char* com1Error();
 const char* com1DeviceName();
+// Since the last open: the device showed it cannot send the 5-baud address
+// frame the way the user asked (--wakeup native on a USB adapter).
+bool com1WakeupRefused();
 
 /* ---- platform/settings.cpp ---------------------------------------------- */
 
-// The module's login code (--login), 10849 unless set otherwise.
+// The module's login code (--login), common::DEFAULT_LOGIN_CODE unless set
+// otherwise.
 int loginCode();
 // True when COM1 is the built-in simulated module (--simulate).
 bool simulatedModule();

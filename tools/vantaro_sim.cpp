@@ -13,6 +13,10 @@
 // time is modelled: the gap from a module byte to the complement after it is
 // the program's reaction plus its own pause. Echoes are not recorded.
 //
+// --usb-latency MS delivers the module's bytes as a USB adapter with that
+// latency timer would (tools/vantaro_sim_usb.h). A rate far below 300 baud
+// on the pty is the 5-baud frame: QEMU shows its guest's 5 baud as 50.
+//
 // The tool keeps a slave descriptor of its own open for its whole run, so
 // the master never sees a hang-up between two runs of the program.
 #include <poll.h>
@@ -39,7 +43,9 @@
 
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
+#include "sim/qemu_trace.h"
 #include "tools/vantaro_sim_replay.h"
+#include "tools/vantaro_sim_usb.h"
 #include "tools/vantaro_sim_wakeup.h"
 
 namespace {
@@ -57,7 +63,8 @@ struct Event {
 // master as the wire towards the program.
 class PtyHost final : public sim::LineHost {
 public:
-    explicit PtyHost(int master) : master_(master), start_(std::chrono::steady_clock::now()) {}
+    explicit PtyHost(int master)
+        : master_(master), start_(std::chrono::steady_clock::now()), output_(master, *this) {}
 
     sim::Micros now() override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -69,11 +76,9 @@ public:
     }
     void toProgram(std::uint8_t byte) override {
         if (timing_ && !echoing_) std::fprintf(timing_, "M %lld %02X\n", monotonicMicros(), byte);
-        // A program that does not read fills the slave's input; the line
-        // then loses the byte, as a UART would overrun.
-        if (::write(master_, &byte, 1) < 0) {
-        }
+        output_.send(byte);
     }
+    simtool::AdapterOutput& output() { return output_; }
 
     // How long ppoll() may sleep before the next event is due; nullptr for
     // as long as it takes. Microseconds, not poll()'s milliseconds: rounding
@@ -119,6 +124,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
     unsigned long seq_ = 0;
+    simtool::AdapterOutput output_;
 };
 
 void printHelp() {
@@ -135,10 +141,13 @@ void printHelp() {
         "  --replay TRACE play the module's side of a `vantaro --trace` file instead of\n"
         "                 the simulated module, report where the program's bytes differ\n"
         "                 and end once it has been played (exit status 1 on a difference)\n"
-        "  --wakeup-detect native|breaklog=FILE|flush\n"
+        "  --wakeup-detect native|breaklog=FILE|qemu-trace=FILE|flush\n"
         "                 how the tester's address frame is seen besides a 5-baud byte:\n"
-        "                 from the break edges libvantaro-breaklog.so logs to FILE, or\n"
-        "                 the first input flush after the line was opened\n"
+        "                 from the break edges libvantaro-breaklog.so logs to FILE, from\n"
+        "                 the FT232's SET_DATA requests in QEMU's trace FILE, or the\n"
+        "                 first input flush after the line was opened\n"
+        "  --usb-latency MS  deliver bytes as a USB adapter with this latency timer\n"
+        "                 does: when it runs out or a 62-byte packet is full\n"
         "  --help         this text\n"
         "\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
@@ -213,6 +222,7 @@ int main(int argc, char** argv) {
     std::string timingPath;
     std::string replayPath;
     simtool::WakeupDetectOption wakeupDetect;
+    sim::Micros usbLatency = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
@@ -223,6 +233,11 @@ int main(int argc, char** argv) {
             std::string error;
             if (i + 1 >= argc) return usageError("--wakeup-detect needs a mode");
             if (!simtool::parseWakeupDetect(argv[++i], wakeupDetect, error)) return usageError(error);
+            continue;
+        }
+        if (arg == "--usb-latency") {
+            if (i + 1 >= argc || !simtool::parseUsbLatency(argv[++i], usbLatency))
+                return usageError("--usb-latency needs milliseconds from 1 to 255");
             continue;
         }
         if (arg == "--link" || arg == "--report" || arg == "--timing" || arg == "--replay") {
@@ -305,6 +320,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     host.setTiming(timing);
+    host.output().setLatency(usbLatency);
     if (replay) replay->start(host);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
@@ -326,7 +342,7 @@ int main(int argc, char** argv) {
             host.recordFromProgram(chunk, got);
             long baud = 9600;
             pc::serial::readRate(master, baud);
-            if (baud <= 0) baud = 9600;
+            baud = baud <= 0 ? 9600 : sim::wireRate(baud);
             for (ssize_t k = 0; k < got; ++k) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "sim/break_frame.h"
+#include "sim/qemu_trace.h"
 
 namespace simtool {
 namespace {
@@ -52,11 +53,19 @@ void drainInotify(int fd, const std::function<void(const inotify_event&)>& each)
     }
 }
 
+long long wallMicros() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+// Follows the break log, or QEMU's trace whose FT232 SET_DATA requests
+// carry the break bit (on the wall clock, sim/qemu_trace.h).
 class BreakLogFollower final : public WakeupDetect {
 public:
-    BreakLogFollower(sim::LineHost& host, sim::LinePeer& peer, std::string slave)
-        : host_(host), peer_(peer), slave_(std::move(slave)),
-          offset_(monotonicMicros() - host.now()) {}
+    BreakLogFollower(sim::LineHost& host, sim::LinePeer& peer, std::string slave, bool qemuTrace)
+        : host_(host), peer_(peer), slave_(std::move(slave)), qemuTrace_(qemuTrace),
+          offset_((qemuTrace ? wallMicros() : monotonicMicros()) - host.now()) {}
     ~BreakLogFollower() override {
         if (notify_ >= 0) close(notify_);
         if (log_ >= 0) close(log_);
@@ -67,7 +76,7 @@ public:
         log_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
         notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (log_ < 0 || notify_ < 0 || inotify_add_watch(notify_, path.c_str(), IN_MODIFY) < 0) {
-            error = "cannot follow the break log " + path + ": " + std::strerror(errno);
+            error = "cannot follow " + path + ": " + std::strerror(errno);
             return false;
         }
         offset_in_file_ = lseek(log_, 0, SEEK_END);
@@ -103,19 +112,28 @@ private:
     // "<seconds>.<nanoseconds> on|off <device>"; a line of another device
     // or of another shape is passed over.
     void edgeLine(const std::string& line) {
+        sim::Micros clock = 0;
+        bool on = false;
+        if (qemuTrace_ ? !sim::parseSetData(line, clock, on) : !breakLogLine(line, clock, on))
+            return;
+        sim::Micros t = clock - offset_;
+        bool idle = !decoder_.due();
+        decoder_.edge(t, on);
+        if (idle && decoder_.due()) scheduleFrameEnd();
+    }
+
+    bool breakLogLine(const std::string& line, sim::Micros& clock, bool& on) {
         long long seconds = 0;
         long nanos = 0;
         char state[4] = "";
         char device[256] = "";
         if (std::sscanf(line.c_str(), "%lld.%9ld %3s %255s", &seconds, &nanos, state, device) != 4)
-            return;
-        if (slave_ != device) return;
-        bool on = std::strcmp(state, "on") == 0;
-        if (!on && std::strcmp(state, "off") != 0) return;
-        sim::Micros t = seconds * 1000000LL + nanos / 1000 - offset_;
-        bool idle = !decoder_.due();
-        decoder_.edge(t, on);
-        if (idle && decoder_.due()) scheduleFrameEnd();
+            return false;
+        if (slave_ != device) return false;
+        on = std::strcmp(state, "on") == 0;
+        if (!on && std::strcmp(state, "off") != 0) return false;
+        clock = seconds * 1000000LL + nanos / 1000;
+        return true;
     }
 
     void scheduleFrameEnd() {
@@ -137,7 +155,8 @@ private:
     sim::LineHost& host_;
     sim::LinePeer& peer_;
     const std::string slave_;
-    const long long offset_;  // CLOCK_MONOTONIC microseconds at the module's 0
+    const bool qemuTrace_;
+    const long long offset_;  // the log's clock in microseconds at the module's 0
     std::string path_;
     int log_ = -1;
     int notify_ = -1;
@@ -195,14 +214,18 @@ private:
 
 bool parseWakeupDetect(const std::string& value, WakeupDetectOption& option, std::string& error) {
     const std::string breakLog = "breaklog=";
+    const std::string qemuTrace = "qemu-trace=";
     if (value == "native") {
         option = {WakeupDetectOption::Native, ""};
     } else if (value == "flush") {
         option = {WakeupDetectOption::Flush, ""};
     } else if (value.compare(0, breakLog.size(), breakLog) == 0 && value.size() > breakLog.size()) {
         option = {WakeupDetectOption::BreakLog, value.substr(breakLog.size())};
+    } else if (value.compare(0, qemuTrace.size(), qemuTrace) == 0 && value.size() > qemuTrace.size()) {
+        option = {WakeupDetectOption::QemuTrace, value.substr(qemuTrace.size())};
     } else {
-        error = "--wakeup-detect takes native, breaklog=FILE or flush, not '" + value + "'";
+        error = "--wakeup-detect takes native, breaklog=FILE, qemu-trace=FILE or flush, not '" +
+                value + "'";
         return false;
     }
     return true;
@@ -213,8 +236,10 @@ std::unique_ptr<WakeupDetect> makeWakeupDetect(const WakeupDetectOption& option,
                                                int master, const std::string& slave,
                                                std::string& error) {
     switch (option.kind) {
-    case WakeupDetectOption::BreakLog: {
-        auto follower = std::make_unique<BreakLogFollower>(host, peer, slave);
+    case WakeupDetectOption::BreakLog:
+    case WakeupDetectOption::QemuTrace: {
+        auto follower = std::make_unique<BreakLogFollower>(
+            host, peer, slave, option.kind == WakeupDetectOption::QemuTrace);
         if (!follower->open(option.file, error)) return nullptr;
         return follower;
     }

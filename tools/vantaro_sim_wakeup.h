@@ -5,6 +5,10 @@
 //   breaklog=FILE  also from the break edges that libvantaro-breaklog.so,
 //                  preloaded into the tester, appends to FILE: the frame is
 //                  read back from the edges' times (sim/break_frame.h)
+//   qemu-trace=FILE  also from the break bit of the FT232 SET_DATA requests
+//                  in QEMU's trace FILE (-msg timestamp=on -trace
+//                  usb_serial_handle_control -D FILE): a guest's USB adapter
+//                  under QEMU, whose break never reaches the pty
 //   flush          also the first input flush after the tester opened the
 //                  line, taken as the address frame ending at that moment
 //
@@ -22,8 +26,8 @@
 namespace simtool {
 
 struct WakeupDetectOption {
-    enum Kind { Native, BreakLog, Flush } kind = Native;
-    std::string file;  // the break log
+    enum Kind { Native, BreakLog, QemuTrace, Flush } kind = Native;
+    std::string file;  // the break log or QEMU's trace
 };
 
 // Parses the value of --wakeup-detect; false with a message for a bad one.

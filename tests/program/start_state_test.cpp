@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/login_code.h"
 #include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
@@ -80,7 +81,7 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     EXPECT_EQ(pc::cursorX(), 1);
     EXPECT_EQ(pc::cursorY(), 1);
     EXPECT_TRUE(pc::keyScriptEmpty());
-    EXPECT_EQ(pc::loginCode(), 10849);
+    EXPECT_EQ(pc::loginCode(), common::DEFAULT_LOGIN_CODE);
     EXPECT_FALSE(pc::simulatedModule());
     EXPECT_NE(pc::getvect(pc::VECTOR_CTRL_C), customHandler);
     EXPECT_FALSE(pc::terminationRequested());

@@ -26,6 +26,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
 #include "support/text_file.h"
@@ -236,7 +237,121 @@ TEST_F(SerialDevicePty, BreakDrawnFrameDropsNoiseAndQueuesItsEcho) {
     pc::com1Close();
 }
 
+// A driver that takes 5 baud and sends faster (ftdi_sio programs about 294
+// baud): the cable's echo comes within milliseconds of the write.
+void echoAtOnce(int master) {
+    std::vector<unsigned char> address = drainMaster(master, 500);
+    ASSERT_EQ(address, std::vector<unsigned char>{0x46});
+    writeMaster(master, address);
+}
+
+TEST_F(SerialDevicePty, TooEarlyEchoUnderAutoDrawsTheFrameWithBreak) {
+    openCom1At5(Wakeup::Auto);
+    ASSERT_EQ(masterRate(master), 5);
+    const pc::Micros start = pc::eventClock().now();
+    pc::com1Write(0x46);
+    echoAtOnce(master);
+
+    // The early echo is dropped and the frame drawn again at the link's rate;
+    // its echo is queued once the drawn frame is complete.
+    EXPECT_EQ(awaitReceived(1, 3500), std::vector<unsigned char>{0x46});
+    EXPECT_GE(pc::eventClock().now() - start, 1995000) << "the early echo was taken";
+    EXPECT_EQ(masterRate(master), 9600);
+    EXPECT_FALSE(pc::com1WakeupRefused());
+    pc::com1Close();
+
+    // The device keeps its lesson: the next connection draws at once.
+    ASSERT_TRUE(pc::com1Open(5)) << pc::com1Error();
+    EXPECT_EQ(masterRate(master), 9600);
+    pc::com1Close();
+}
+
+TEST_F(SerialDevicePty, TooEarlyEchoUnderNativeIsRefused) {
+    openCom1At5(Wakeup::Native);
+    pc::com1Write(0x46);
+    echoAtOnce(master);
+    EXPECT_TRUE(awaitReceived(1, 500).empty()) << "the early echo was taken";
+    EXPECT_TRUE(pc::com1WakeupRefused());
+    EXPECT_EQ(masterRate(master), 5) << "native was asked for: no break frame";
+    pc::com1Close();
+
+    ASSERT_TRUE(pc::com1Open(5)) << pc::com1Error();
+    EXPECT_FALSE(pc::com1WakeupRefused()) << "a new connection starts clean";
+    pc::com1Close();
+}
+
+TEST_F(SerialDevicePty, TraceBeginsWithTheDeviceAndWhatWasMadeOfIt) {
+    const std::string path = testing::TempDir() + "/device.trace";
+    std::string error;
+    ASSERT_TRUE(pc::openLineTrace(path, error)) << error;
+    openCom1At5(Wakeup::Auto);
+    pc::com1Close();
+    pc::closeLineTrace();
+
+    std::ifstream in(path);
+    std::string header, device, latency;
+    std::getline(in, header);
+    std::getline(in, device);
+    std::getline(in, latency);
+    EXPECT_NE(device.find("-- device " + slave + ": driver none; wake-up native (5 baud)"),
+              std::string::npos)
+        << device;
+    // A pseudo-terminal has no serial_struct and no latency timer.
+    EXPECT_NE(latency.find("-- low latency not offered by the driver: no latency timer"),
+              std::string::npos)
+        << latency;
+}
+
 /* ---- the wake-up decisions ---------------------------------------------- */
+
+TEST(SerialWakeup, NativeEchoJudgedByTheFrameTime) {
+    struct Row {
+        Wakeup requested;
+        long long sinceWriteMs;
+        pc::serial::NativeEcho expected;
+    };
+    using pc::serial::NativeEcho;
+    const Row rows[] = {
+        {Wakeup::Auto, 34, NativeEcho::DrawWithBreak},  // 10 bits at 294 baud
+        {Wakeup::Native, 34, NativeEcho::Refuse},
+        {Wakeup::Auto, 0, NativeEcho::DrawWithBreak},
+        {Wakeup::Auto, 1499, NativeEcho::DrawWithBreak},
+        {Wakeup::Auto, 1500, NativeEcho::Accept},
+        {Wakeup::Auto, 2000, NativeEcho::Accept},  // a real 5-baud frame
+        {Wakeup::Native, 2001, NativeEcho::Accept},
+        {Wakeup::Native, 60000, NativeEcho::Accept},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(pc::serial::judgeNativeEcho(r.requested, r.sinceWriteMs * 1000), r.expected)
+            << r.sinceWriteMs << " ms, requested " << static_cast<int>(r.requested);
+}
+
+TEST(SerialLowLatency, TraceLineSaysWhatHappened) {
+    using Outcome = pc::serial::LowLatency::Outcome;
+    struct Row {
+        Outcome outcome;
+        int error;
+        int before;
+        int after;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {Outcome::Set, 0, 16, 1, "low latency on: latency timer 16 ms, now 1 ms"},
+        {Outcome::Set, 0, -1, -1, "low latency on: no latency timer"},  // a 16550
+        {Outcome::AlreadyOn, 0, 1, 1, "low latency already on: latency timer 1 ms"},
+        {Outcome::Refused, EPERM, 16, 16,
+         "low latency refused (Operation not permitted): latency timer 16 ms"},
+        {Outcome::NotOffered, ENOTTY, -1, -1, "low latency not offered by the driver: no latency timer"},
+    };
+    for (const Row& r : rows) {
+        pc::serial::LowLatency state;
+        state.outcome = r.outcome;
+        state.error = r.error;
+        state.timerBefore = r.before;
+        state.timerAfter = r.after;
+        EXPECT_EQ(pc::serial::describeLowLatency(state), r.expected);
+    }
+}
 
 TEST(SerialWakeup, MethodByDriver) {
     struct Row {
