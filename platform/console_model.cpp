@@ -18,7 +18,7 @@ int directvideo;
 
 namespace {
 
-const unsigned char START_ATTRIBUTE = 7;
+const unsigned char START_ATTRIBUTE = LIGHT_GREY_ON_BLACK;
 
 ScreenGrid grid;
 int curX = 1;

@@ -55,7 +55,8 @@ std::vector<std::string> dataDirectories();
 
 // Runs at every waiting point of the program, before it blocks: the screen
 // is brought up to date on the terminal and a pending termination signal
-// takes effect. Under the virtual machine it does nothing.
+// takes effect. Under the virtual machine only a termination that was asked
+// for (requestTermination) takes effect.
 void atWaitingPoint();
 
 }  // namespace pc
@@ -110,6 +111,9 @@ void scriptText(Micros at, const char* text);
 // An extended key: 0 and then its scan code.
 void scriptExtendedKey(Micros at, int scanCode);
 bool keyScriptEmpty();
+// A user who looks at the screen: called by getch and kbhit whenever the
+// script has run out, it may script further keys (null: none).
+void whenKeysRunOut(void (*user)());
 
 /* ---- whole machines ----------------------------------------------------- */
 

@@ -9,6 +9,9 @@
 
 #include <cstdio>
 
+#include "platform/attributes.h"
+#include "platform/keys.h"
+
 namespace pc {
 
 /* ---- platform/pc_time.cpp ----------------------------------------------- */

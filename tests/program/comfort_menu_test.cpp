@@ -516,8 +516,11 @@ TEST_F(MenuSession, BackupWritesTheNamedFileAndTheOptionsComeBack) {
     key('\r');
     key(NO_KEY, [](int) {
         testpc::expectText(20, 12, OPTION_1, 0x6F);
-        testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B);
+        // The outcome stands on the prompt row until the next key.
+        testpc::expectText(5, 23, "Copia completa en Ab3.out: 320 l\xA1neas", 0x6B);
     });
+    key('x', [](int) { EXPECT_STREQ(operationNotice(), ""); });
+    key(NO_KEY, [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
     run();
     FILE* file = std::fopen("Ab3.out", "rb");
     ASSERT_NE(file, nullptr);
@@ -539,13 +542,13 @@ TEST_F(MenuSession, RestoreWritesTheFileBackAndAFailureShowsItsNoticeUntilTheNex
     keys("2nada");
     key('\r');
     key(NO_KEY, [](int) {
-        std::string notice = fileNotice();
+        std::string notice = operationNotice();
         ASSERT_FALSE(notice.empty());
         notice.resize(70, ' ');
         testpc::expectText(5, 23, notice, 0x6B);
     });
-    key(NO_KEY, [](int) { EXPECT_STRNE(fileNotice(), ""); });
-    key('x', [](int) { EXPECT_STREQ(fileNotice(), ""); });
+    key(NO_KEY, [](int) { EXPECT_STRNE(operationNotice(), ""); });
+    key('x', [](int) { EXPECT_STREQ(operationNotice(), ""); });
     key(NO_KEY, [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
     run();
     Writes expected;
