@@ -41,9 +41,12 @@
 #include <string>
 #include <vector>
 
+#include "common/option_mistake.h"
+#include "common/version_notice.h"
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
 #include "sim/qemu_trace.h"
+#include "sim/sim_long_options.h"
 #include "tools/vantaro_sim_replay.h"
 #include "tools/vantaro_sim_usb.h"
 #include "tools/vantaro_sim_wakeup.h"
@@ -129,32 +132,36 @@ private:
 
 void printHelp() {
     std::printf(
-        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [--replay TRACE]\n"
-        "       [--wakeup-detect MODE] [simulator options]\n"
+        "Usage: %s [OPTION]...\n"
         "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
         "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
         "\n"
-        "  --link PATH    also make PATH a symbolic link to the device (removed at exit)\n"
-        "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
-        "  --timing FILE  write the monotonic time of every module byte written and\n"
-        "                 every program byte read to FILE (microseconds)\n"
-        "  --replay TRACE play the module's side of a `vantaro --trace` file instead of\n"
-        "                 the simulated module, report where the program's bytes differ\n"
-        "                 and end once it has been played (exit status 1 on a difference)\n"
-        "  --wakeup-detect native|breaklog=FILE|qemu-trace=FILE|flush\n"
-        "                 how the tester's address frame is seen besides a 5-baud byte:\n"
-        "                 from the break edges libvantaro-breaklog.so logs to FILE, from\n"
-        "                 the FT232's SET_DATA requests in QEMU's trace FILE, or the\n"
-        "                 first input flush after the line was opened\n"
-        "  --usb-latency MS  deliver bytes as a USB adapter with this latency timer\n"
-        "                 does: when it runs out or a 62-byte packet is full\n"
-        "  --help         this text\n"
-        "\n%s",
+        "      --link=PATH    also make PATH a symbolic link to the device (removed at\n"
+        "                     exit)\n"
+        "      --report=FILE  at exit, write what the protocol checker saw to FILE\n"
+        "      --timing=FILE  write the monotonic time of every module byte written and\n"
+        "                     every program byte read to FILE (microseconds)\n"
+        "      --replay=TRACE play the module's side of a `vantaro --trace` file instead\n"
+        "                     of the simulated module, report where the program's bytes\n"
+        "                     differ, and end once it has been played (exit status 1 on\n"
+        "                     a difference)\n"
+        "      --wakeup-detect=native|breaklog=FILE|qemu-trace=FILE|flush\n"
+        "                     how the tester's address frame is seen besides a 5-baud\n"
+        "                     byte: from the break edges libvantaro-breaklog.so logs to\n"
+        "                     FILE, from the FT232's SET_DATA requests in QEMU's trace\n"
+        "                     FILE, or the first input flush after the line was opened\n"
+        "      --usb-latency=MS  deliver bytes as a USB adapter with this latency timer\n"
+        "                     does: when it runs out or a 62-byte packet is full\n"
+        "  -h, --help         show this help and exit\n"
+        "  -V, --version      show the version and exit\n"
+        "\n"
+        "Simulated module:\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s (try --help)\n", PROGRAM, message.c_str());
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROGRAM,
+                 message.c_str(), PROGRAM);
     return 2;
 }
 
@@ -223,39 +230,75 @@ int main(int argc, char** argv) {
     std::string replayPath;
     simtool::WakeupDetectOption wakeupDetect;
     sim::Micros usbLatency = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help") {
+    enum : int {
+        OPT_LINK = 256,
+        OPT_REPORT,
+        OPT_TIMING,
+        OPT_WAKEUP_DETECT,
+        OPT_USB_LATENCY,
+        OPT_REPLAY,
+        OPT_SIM_FIRST = 512,
+    };
+    std::vector<option> table = {
+        {"link", required_argument, nullptr, OPT_LINK},
+        {"report", required_argument, nullptr, OPT_REPORT},
+        {"timing", required_argument, nullptr, OPT_TIMING},
+        {"wakeup-detect", required_argument, nullptr, OPT_WAKEUP_DETECT},
+        {"usb-latency", required_argument, nullptr, OPT_USB_LATENCY},
+        {"replay", required_argument, nullptr, OPT_REPLAY},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+    };
+    sim::appendSimLongOptions(table, OPT_SIM_FIRST);
+    table.push_back({nullptr, 0, nullptr, 0});
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":hV", table.data(), nullptr)) != -1;) {
+        const std::string value = optarg ? optarg : "";
+        switch (c) {
+        case 'h':
             printHelp();
             return 0;
-        }
-        if (arg == "--wakeup-detect") {
+        case 'V':
+            common::printVersionNotice(PROGRAM);
+            return 0;
+        case OPT_LINK:
+        case OPT_REPORT:
+        case OPT_TIMING:
+        case OPT_REPLAY:
+            if (value.empty())
+                return usageError(std::string(c == OPT_LINK     ? "--link"
+                                              : c == OPT_REPORT ? "--report"
+                                              : c == OPT_TIMING ? "--timing"
+                                                                : "--replay") +
+                                  " needs a path");
+            (c == OPT_LINK     ? linkPath
+             : c == OPT_REPORT ? reportPath
+             : c == OPT_TIMING ? timingPath
+                               : replayPath) = value;
+            break;
+        case OPT_WAKEUP_DETECT: {
             std::string error;
-            if (i + 1 >= argc) return usageError("--wakeup-detect needs a mode");
-            if (!simtool::parseWakeupDetect(argv[++i], wakeupDetect, error)) return usageError(error);
-            continue;
+            if (!simtool::parseWakeupDetect(optarg, wakeupDetect, error)) return usageError(error);
+            break;
         }
-        if (arg == "--usb-latency") {
-            if (i + 1 >= argc || !simtool::parseUsbLatency(argv[++i], usbLatency))
+        case OPT_USB_LATENCY:
+            if (!simtool::parseUsbLatency(optarg, usbLatency))
                 return usageError("--usb-latency needs milliseconds from 1 to 255");
-            continue;
+            break;
+        case ':':
+        case '?':
+            return usageError(common::optionMistake(c, argv));
+        default: {
+            std::string error;
+            if (!sim::setSimOption(sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name, optarg, config, error))
+                return usageError(error);
+            break;
         }
-        if (arg == "--link" || arg == "--report" || arg == "--timing" || arg == "--replay") {
-            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
-            (arg == "--link"     ? linkPath
-             : arg == "--report" ? reportPath
-             : arg == "--timing" ? timingPath
-                                 : replayPath) = argv[++i];
-            continue;
         }
-        int consumed = 0;
-        std::string error;
-        if (sim::parseSimOption(argc, argv, i, config, consumed, error) && consumed > 0) {
-            i += consumed - 1;
-            continue;
-        }
-        return usageError(error.empty() ? "unknown option '" + arg + "'" : error);
     }
+    if (optind < argc)
+        return usageError(std::string("unexpected argument '") + argv[optind] + "': " + PROGRAM +
+                          " takes options only");
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

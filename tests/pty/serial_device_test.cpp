@@ -177,7 +177,7 @@ TEST_F(SerialDevicePty, UnusableDevicesFailWithTheirReason) {
     auto second = pc::makeSerialDevice(slave, Wakeup::Auto);
     std::string error;
     EXPECT_FALSE(second->open(5, error));
-    EXPECT_NE(error.find("busy"), std::string::npos) << error;
+    EXPECT_NE(error.find("ocupado por otro programa"), std::string::npos) << error;
     EXPECT_NE(error.find(slave), std::string::npos) << error;
 
     // Once given back, the device can be opened again.
@@ -188,12 +188,12 @@ TEST_F(SerialDevicePty, UnusableDevicesFailWithTheirReason) {
 
     auto missing = pc::makeSerialDevice("/dev/vantaro-no-such-port", Wakeup::Auto);
     EXPECT_FALSE(missing->open(5, error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("no existe"), std::string::npos) << error;
     EXPECT_NE(error.find("/dev/vantaro-no-such-port"), std::string::npos) << error;
 
     auto notTty = pc::makeSerialDevice("/dev/null", Wakeup::Auto);
     EXPECT_FALSE(notTty->open(5, error));
-    EXPECT_NE(error.find("not a serial device"), std::string::npos) << error;
+    EXPECT_NE(error.find("/dev/null: no es un puerto serie"), std::string::npos) << error;
 }
 
 TEST_F(SerialDevicePty, VanishedFarEndEndsTheReceiverQuietly) {

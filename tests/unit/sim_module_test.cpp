@@ -706,61 +706,58 @@ TEST(SimModule, TraceHasOneLinePerByteAndBlockLines) {
 
 TEST(SimModule, Options) {
     struct Row {
-        std::vector<std::string> args;
+        const char* name;
+        const char* value;  // nullptr: none given
         bool ok;
-        int consumed;
-        bool error;  // a message expected
     };
     const Row rows[] = {
-        {{"--family", "1J0"}, true, 2, false},
-        {{"--family", "1X0"}, false, 0, true},
-        {{"--doors", "5"}, true, 2, false},
-        {{"--doors", "16"}, false, 0, true},
-        {{"--doors"}, false, 0, true},
-        {{"--rear-by-part-number"}, true, 1, false},
-        {{"--sim-login", "4711"}, true, 2, false},
-        {{"--sim-login", "70000"}, false, 0, true},
-        {{"--silence", "250"}, true, 2, false},
-        {{"--latency", "blockStart=5000"}, true, 2, false},
-        {{"--latency", "blockstart=5000"}, false, 0, true},
-        {{"--eeprom", "x.bin"}, true, 2, false},
-        {{"--sim-trace", "t.txt"}, true, 2, false},
-        {{"--fault", "corrupt=7"}, true, 2, false},
-        {{"--fault", "oversize"}, false, 0, true},
-        {{"--fault", "no-wakeup"}, true, 2, false},
-        {{"--no-echo"}, true, 1, false},
-        {{"--login", "1234"}, false, 0, false},
-        {{"--port", "/dev/ttyUSB0"}, false, 0, false},
+        {"family", "1J0", true},
+        {"family", "1X0", false},
+        {"doors", "5", true},
+        {"doors", "16", false},
+        {"doors", nullptr, false},
+        {"rear-by-part-number", nullptr, true},
+        {"sim-login", "4711", true},
+        {"sim-login", "70000", false},
+        {"silence", "250", true},
+        {"latency", "blockStart=5000", true},
+        {"latency", "blockstart=5000", false},
+        {"eeprom", "x.bin", true},
+        {"sim-trace", "t.txt", true},
+        {"fault", "corrupt=7", true},
+        {"fault", "oversize", false},
+        {"fault", "no-wakeup", true},
+        {"no-echo", nullptr, true},
+        {"login", "1234", false},
+        {"port", "/dev/ttyUSB0", false},
     };
     for (const Row& r : rows) {
-        std::vector<std::string> args = {"vantaro"};
-        args.insert(args.end(), r.args.begin(), r.args.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
         sim::Config c;
-        int consumed = -1;
         std::string error;
-        bool ok = sim::parseSimOption(static_cast<int>(argv.size()), argv.data(), 1, c, consumed, error);
-        SCOPED_TRACE(r.args[0] + (r.args.size() > 1 ? " " + r.args[1] : ""));
+        bool ok = sim::setSimOption(r.name, r.value, c, error);
+        SCOPED_TRACE(std::string(r.name) + " " + (r.value ? r.value : "(none)"));
         EXPECT_EQ(ok, r.ok);
-        if (ok) {
-            EXPECT_EQ(consumed, r.consumed);
-        }
-        EXPECT_EQ(!error.empty(), r.error) << error;
+        EXPECT_EQ(error.empty(), r.ok) << error;
+    }
+    // The getopt table says which take a value, as setting them does.
+    for (int k = 0; k < sim::SIM_OPTION_COUNT; ++k) {
+        sim::Config c;
+        std::string error;
+        SCOPED_TRACE(sim::SIM_OPTIONS[k].name);
+        EXPECT_EQ(sim::setSimOption(sim::SIM_OPTIONS[k].name, nullptr, c, error),
+                  !sim::SIM_OPTIONS[k].takesValue);
+        EXPECT_NE(sim::simOptionsHelp().find(std::string("--") + sim::SIM_OPTIONS[k].name),
+                  std::string::npos);
     }
     // The values land where the module reads them.
-    std::vector<std::string> args = {"x", "--family", "1J0", "--doors", "0x3", "--sim-login", "4711",
-                                     "--silence", "250", "--latency", "complement=2500",
-                                     "--fault", "wrong-title=3", "--no-echo"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    const std::pair<const char*, const char*> given[] = {
+        {"family", "1J0"},   {"doors", "0x3"},  {"sim-login", "4711"},
+        {"silence", "250"},  {"latency", "complement=2500"},
+        {"fault", "wrong-title=3"}, {"no-echo", nullptr}};
     sim::Config c;
-    for (int i = 1; i < static_cast<int>(argv.size());) {
-        int consumed = 0;
+    for (const auto& [name, value] : given) {
         std::string error;
-        ASSERT_TRUE(sim::parseSimOption(static_cast<int>(argv.size()), argv.data(), i, c, consumed, error))
-            << args[i] << ": " << error;
-        i += consumed;
+        ASSERT_TRUE(sim::setSimOption(name, value, c, error)) << name << ": " << error;
     }
     EXPECT_EQ(c.family, sim::Family::F1J0);
     EXPECT_EQ(c.doors, 3u);
@@ -769,7 +766,6 @@ TEST(SimModule, Options) {
     EXPECT_EQ(c.latency.complement, 2500);
     EXPECT_EQ(c.faults.wrongTitleBlock, 3);
     EXPECT_FALSE(c.cableEcho);
-    EXPECT_NE(sim::simOptionsHelp().find("--sim-login"), std::string::npos);
 }
 
 }  // namespace
