@@ -18,7 +18,9 @@ run_in_shell "$BUILD/vantaro --port $E2E_DIR/kline --wakeup break"
 to_main_menu
 send 1
 wait_for "Estableciendo comunicación con" 5
-wait_for "M E N U     P R I N C I P A L" 15
+wait_for "El módulo no responde" 15
+send x
+wait_for "M E N U     P R I N C I P A L" 5
 send q
 wait_for "E2E-DONE-0" 5
 stop_sim
