@@ -41,10 +41,10 @@ send q
 expect_exit 0 5
 stop_sim
 for want in "deviations: 0" "wakeups: 1"; do
-    grep -q "$want" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" "$E2E_DIR/sim.err" >&2; fail "break log: no '$want'"; }
+    grep -q "$want" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" "$E2E_DIR/sim.out" >&2; fail "break log: no '$want'"; }
 done
 # The program sets the line for each of the ten bits, then break off.
 edges="$(grep -c ' /dev/pts/' "$E2E_DIR/breaks.log")"
 [ "$edges" -eq 11 ] || fail "$edges break edges logged, 11 expected"
-[ ! -s "$E2E_DIR/sim.err" ] || { cat "$E2E_DIR/sim.err" >&2; fail "vantaro-sim complained"; }
+[ "$(wc -l < "$E2E_DIR/sim.out")" -eq 1 ] || { cat "$E2E_DIR/sim.out" >&2; fail "vantaro-sim complained"; }
 echo "sim wakeup e2e: ok"
