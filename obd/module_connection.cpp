@@ -37,13 +37,11 @@ void reportPortNotOpened() {
     if (std::strncmp(reason, device, deviceLength) == 0 &&
         std::strncmp(reason + deviceLength, ": ", 2) == 0)
         reason += deviceLength + 2;
-    const char* hint = std::strstr(reason, "Permission denied") ? " (grupo dialout?)" : "";
     const int maxLine = 75;
-    int room = maxLine - static_cast<int>(std::strlen(device)) - 2 -
-               static_cast<int>(std::strlen(hint));
+    int room = maxLine - static_cast<int>(std::strlen(device)) - 2;
     if (room < 0) room = 0;
     char line[maxLine + 1];
-    snprintf(line, sizeof line, "%s: %.*s%s", device, room, reason, hint);
+    snprintf(line, sizeof line, "%s: %.*s", device, room, reason);
     drawOpMessage("No se puede abrir el puerto serie", line);
     waitForKeyOnPanel();
 }
