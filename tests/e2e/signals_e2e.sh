@@ -26,11 +26,17 @@ if [ $# -lt 3 ]; then
         bash "$0" "$BUILD" "$SRC" "$run" &
         pids+=($!)
     done
-    failures=0
-    for p in "${pids[@]}"; do wait "$p" || failures=$((failures + 1)); done
-    echo "signals e2e: ${#pids[@]} runs, $failures failed"
-    [ "$failures" = 0 ]
-    exit
+    failures=0 skipped=0
+    for p in "${pids[@]}"; do
+        status=0
+        wait "$p" || status=$?
+        [ "$status" = 77 ] && skipped=$((skipped + 1))
+        [ "$status" = 0 ] || [ "$status" = 77 ] || failures=$((failures + 1))
+    done
+    echo "signals e2e: ${#pids[@]} runs, $failures failed, $skipped could not run"
+    [ "$failures" = 0 ] || exit 1
+    [ "$skipped" = 0 ] || exit 77
+    exit 0
 fi
 
 source "$(dirname "$0")/tmux_lib.sh"
