@@ -114,6 +114,22 @@ BlocksDuring blocksDuring(testpc::VirtualPc& vpc, const std::function<int()>& op
     return {result, after - before};
 }
 
+// A restore of a file holding `contents`, inside a whole connection.
+BlocksDuring restoreOf(testpc::VirtualPc& vpc, const std::string& name,
+                       const std::string& contents) {
+    writeFile(name, contents);
+    return blocksDuring(vpc, [&] { return restoreCCM(name.c_str(), nullptr, 0); });
+}
+
+// A parameterized case's name in the test list: its `what`, letters and digits.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& param) {
+    std::string n;
+    for (const char* p = param.param.what; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+}
+
 TEST(Backup, FullDumpHoldsIdentificationAndEveryWindowByteForByte) {
     TempDir dir;
     sim::Config config;
@@ -233,10 +249,7 @@ TEST_P(RestoreReader, WritesExactlyTheDataLines) {
     const ReaderCase& c = GetParam();
     TempDir dir;
     testpc::VirtualPc vpc;
-    const std::string name = dir.file("EDITADO.out");
-    writeFile(name, c.file);
-    const BlocksDuring restore =
-        blocksDuring(vpc, [&] { return restoreCCM(name.c_str(), nullptr, 0); });
+    const BlocksDuring restore = restoreOf(vpc, dir.file("EDITADO.out"), c.file);
     EXPECT_EQ(restore.result, 0);
     EXPECT_EQ(writesOf(vpc.module()), c.writes);
     // Nothing but the writes goes to the module.
@@ -245,12 +258,7 @@ TEST_P(RestoreReader, WritesExactlyTheDataLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RestoreReader, ::testing::ValuesIn(readerCases()),
-                         [](const ::testing::TestParamInfo<ReaderCase>& param) {
-                             std::string n;
-                             for (const char* p = param.param.what; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         caseName<ReaderCase>);
 
 // A file that is not a backup writes nothing and says what is wrong with it.
 struct RefusedCase {
@@ -290,8 +298,7 @@ TEST_P(RestoreRefuses, WritesNothingAndSaysWhy) {
     TempDir dir;
     testpc::VirtualPc vpc;
     const std::string name = dir.file("MALO.out");
-    writeFile(name, c.file);
-    const BlocksDuring restore = blocksDuring(vpc, [&] { return restoreCCM(name.c_str(), nullptr, 0); });
+    const BlocksDuring restore = restoreOf(vpc, name, c.file);
     EXPECT_EQ(restore.result, -1);
     EXPECT_EQ(restore.blocks, 0u);
     EXPECT_EQ(std::string(operationNotice()).substr(0, name.size() + c.notice.size()), name + c.notice);
@@ -299,12 +306,7 @@ TEST_P(RestoreRefuses, WritesNothingAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RestoreRefuses, ::testing::ValuesIn(refusedCases()),
-                         [](const ::testing::TestParamInfo<RefusedCase>& param) {
-                             std::string n;
-                             for (const char* p = param.param.what; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         caseName<RefusedCase>);
 
 // ---- module faults ------------------------------------------------------------
 
