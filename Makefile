@@ -1,30 +1,56 @@
-# The two commands of the README, plus the benchmarks. Each does its own
-# set-up on a fresh Debian machine.
+# The commands of the README. Each installs what it needs on a fresh Debian
+# machine (tools/setup-debian.sh) and builds only the programs it runs.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: setup build demo test bench clean
+.PHONY: demo test bench package install build clean
 
-setup:
-	@bash tools/setup-debian.sh
-
-build: setup
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+compile = cmake --build $(BUILD) -j $(JOBS)
 
 # The program against the built-in simulated module, in a scratch directory
 # that holds the example texts files; backups made in the demo land there.
-demo: build
+demo:
+	@bash tools/setup-debian.sh build
+	$(configure)
+	$(compile) --target vantaro
 	@mkdir -p demo
 	@cp -n examples/strings.046 examples/strings.146 demo/ 2>/dev/null || true
 	cd demo && ../$(BUILD)/vantaro --simulate
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	@bash tools/setup-debian.sh test
+	$(configure)
+	$(compile)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-bench: build
+bench:
+	@bash tools/setup-debian.sh bench
+	$(configure)
+	$(compile)
 	@bash bench/run_all.sh $(BUILD)
+
+# vantaro_VERSION_ARCH.deb in the build directory.
+package:
+	@bash tools/setup-debian.sh package
+	$(configure)
+	$(compile) --target installed
+	cd $(BUILD) && cpack -G DEB
+
+# make install PREFIX=DIR (default /usr/local); DESTDIR=... stages it.
+install:
+	@bash tools/setup-debian.sh build
+	$(configure)
+	$(compile) --target installed
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Every target the build knows, tests included when GoogleTest is there.
+build:
+	@bash tools/setup-debian.sh build
+	$(configure)
+	$(compile)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz demo

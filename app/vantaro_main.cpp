@@ -8,8 +8,8 @@
 static const char* const VERSION = "0.1 Beta";
 
 void vantaroMain() {
-    loadLongCodingStrings("strings.046", texts0);
-    loadLongCodingStrings("strings.146", texts1);
+    loadLongCodingStrings(pc::dataFile("strings.046"), texts0);
+    loadLongCodingStrings(pc::dataFile("strings.146"), texts1);
 
     viewSplashScreen(5, VERSION);
     viewIntroduction();

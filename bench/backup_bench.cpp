@@ -19,7 +19,7 @@
 #include <string>
 
 #include "include/vantaro.h"
-#include "platform/com1_simulated_line.h"
+#include "host/com1_simulated_line.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "sim/kline_module.h"

@@ -147,7 +147,7 @@ int loadLongCodingStrings(const char* fileName, char ptr[][9][80]);
 
 /* ---- app/vantaro_main.cpp ----------------------------------------------- */
 
-// The program's run from the first screen to the last; app/main.cpp sets up
+// The program's run from the first screen to the last; host/main.cpp sets up
 // the machine around it.
 void vantaroMain();
 

@@ -8,24 +8,18 @@
 #include <sys/prctl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <memory>
-#include <queue>
-#include <vector>
+
+#include "common/event_queue.h"
 
 namespace pc {
 namespace {
 
-struct Event {
-    Micros t;
-    std::uint64_t seq;
-    std::function<void()> fn;
-    bool operator>(const Event& o) const { return t != o.t ? t > o.t : seq > o.seq; }
-};
-using EventQueue = std::priority_queue<Event, std::vector<Event>, std::greater<Event>>;
+using common::Event;
+using common::EventQueue;
 
 struct Watch {
     int fd;

@@ -12,13 +12,14 @@
 // Times are microseconds since program start.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <limits>
 
+#include "common/time_units.h"
+
 namespace pc {
 
-using Micros = std::int64_t;
+using common::Micros;
 
 // A deadline that never comes: a wait that only ends when ready() holds.
 const Micros FOREVER = std::numeric_limits<Micros>::max();

@@ -1,10 +1,11 @@
 // Setting up the machine: which backend serves each platform service, and
 // the hooks the backends use among themselves. The program never includes
-// this file; app/main.cpp, tools/ and tests/ do.
+// this file; host/, tools/ and tests/ do.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/event_clock.h"
 
@@ -45,6 +46,11 @@ bool com1IsOpen();
 
 void setLoginCode(int code);
 void setSimulatedModule(bool on);
+
+/* ---- data files (platform/data_files.cpp) ------------------------------- */
+
+// The directories searched after the current one for a data file, in order.
+std::vector<std::string> dataDirectories();
 
 /* ---- waiting points (platform/console.cpp and signals) ------------------ */
 

@@ -81,6 +81,14 @@ bool simulatedModule();
 
 namespace pc {
 
+/* ---- platform/data_files.cpp ------------------------------------------- */
+
+// The path under which the data file `name` is opened: the current
+// directory, then $XDG_DATA_HOME/vantaro, then each of $XDG_DATA_DIRS/vantaro,
+// then the installed share/vantaro; `name` itself when it is in none. Valid
+// until the next call.
+const char* dataFile(const char* name);
+
 /* ---- platform/signals.cpp ---------------------------------------------- */
 
 // Holds off a termination request (SIGTERM, SIGHUP, SIGINT with the port

@@ -1,4 +1,4 @@
-// Launcher settings the program reads (see app/launcher_options.cpp).
+// Launcher settings the program reads (set by host/launcher.cpp).
 #include "platform/machine.h"
 #include "platform/pc.h"
 

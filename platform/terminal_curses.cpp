@@ -6,7 +6,9 @@
 // remembered cell by cell, so a refresh sends only cells that changed; a
 // resize or a screen too small forgets it. Colours: with 256 colours the VGA
 // palette (brown as brown), with 16 the terminal's own bright colours, with
-// 8 bright foregrounds as bold. Outside a UTF-8 locale, ASCII stand-ins.
+// 8 bright foregrounds as bold; without colours (or with NO_COLOR set) the
+// monochrome look of platform/monochrome_look.cpp. Outside a UTF-8 locale,
+// ASCII stand-ins. A terminal that cannot place the cursor is refused.
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -19,8 +21,10 @@
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 
 #include "platform/cp437.h"
+#include "platform/monochrome_look.h"
 #include "platform/terminal.h"
 
 namespace pc {
@@ -64,9 +68,15 @@ short pairOf(int fg, int bg, int foregrounds) {
     return static_cast<short>((bg * foregrounds + fg) ^ 7);
 }
 
+// NO_COLOR set to anything but the empty text asks for no colours.
+bool coloursRefused() {
+    const char* noColor = std::getenv("NO_COLOR");
+    return noColor && *noColor;
+}
+
 void setUpColours() {
     colourMode = 0;
-    if (!has_colors() || start_color() == ERR) return;
+    if (coloursRefused() || !has_colors() || start_color() == ERR) return;
     if (COLORS >= 256 && COLOR_PAIRS >= 128) colourMode = 256;
     else if (COLORS >= 16 && COLOR_PAIRS >= 128) colourMode = 16;
     else if (COLORS >= 8 && COLOR_PAIRS >= 64) colourMode = 8;
@@ -93,11 +103,16 @@ void cursesLook(unsigned char attr, attr_t& look, short& pair) {
         pair = pairOf(fg & 7, bg, 8);
         if (fg & 8) look |= A_BOLD;
         break;
-    default:
-        // No colours: bright as bold, a light grey background as inverse.
-        if (fg & 8) look |= A_BOLD;
-        if (bg == 7) look |= A_REVERSE;
+    default: {
+        const unsigned style = monochromeStyle(attr);
+        look = A_NORMAL;
+        if (style & MONO_BOLD) look |= A_BOLD;
+        if (style & MONO_DIM) look |= A_DIM;
+        if (style & MONO_UNDERLINE) look |= A_UNDERLINE;
+        if (style & MONO_REVERSE) look |= A_REVERSE;
+        if (style & MONO_BLINK) look |= A_BLINK;
         break;
+    }
     }
 }
 
@@ -130,11 +145,34 @@ void placeScreen() {
 void showTooSmall() {
     werase(stdscr);
     char text[80];
-    std::snprintf(text, sizeof text, "Please make the terminal 80x25 (it is %dx%d)", COLS, LINES);
+    std::snprintf(text, sizeof text, "Agrande el terminal a 80x25 (ahora %dx%d)", COLS, LINES);
     attrset(A_NORMAL);
     mvaddnstr(0, 0, text, COLS > 0 ? COLS : 0);
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+// A terminal without cursor addressing (TERM=dumb, a printing terminal)
+// would show nothing of the screen while the program runs. Asked of the
+// terminal description alone, before anything is sent.
+bool canPlaceCursor(std::string& error) {
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) {
+        error = "TERM is not set; a full-screen terminal is needed";
+        return false;
+    }
+    int status = 0;
+    TERMINAL* saved = cur_term;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK)
+        return true;  // an unknown type: newterm says so
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addressable = cup && cup != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    set_curterm(saved);
+    if (!addressable)
+        error = std::string("terminal type '") + term +
+                "' cannot place the cursor; a full-screen terminal is needed";
+    return addressable;
 }
 
 }  // namespace
@@ -145,6 +183,7 @@ bool terminalStart(std::string& error) {
         error = "the screen and keyboard must be a terminal";
         return false;
     }
+    if (!canPlaceCursor(error)) return false;
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     unicode = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);

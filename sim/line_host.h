@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/byte_time.h"
+#include "common/time_units.h"
+
 namespace sim {
 
-using Micros = std::int64_t;
+using common::Micros;
 
 class LineHost {
 public:
@@ -28,7 +31,6 @@ public:
     virtual void fromProgram(std::uint8_t byte, long baud) = 0;
 };
 
-// Wire time of one 8N1 byte (10 bits) at `baud`.
-inline Micros byteTime(long baud) { return (10 * 1000000LL + baud / 2) / baud; }
+using common::byteTime;
 
 }  // namespace sim

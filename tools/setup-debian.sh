@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, run and test vantaro.
+# Installs what a fresh Debian machine lacks for one of the project's
+# commands, and nothing more:
+#   build    compile and run the program (make demo, make install)
+#   test     the tests as well (make test): GoogleTest, tmux
+#   bench    the benchmark programs (make bench)
+#   package  the Debian package (make package): dpkg-dev, file
+#   ci       everything CI runs, with clang for the fuzzers
 # Only missing packages are installed; apt-get runs through sudo when the
 # caller is not root.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux clang libclang-rt-14-dev locales)
+build=(g++ make cmake pkg-config libncurses-dev)
+case "${1:-build}" in
+    build | bench) packages=("${build[@]}") ;;
+    test) packages=("${build[@]}" libgtest-dev tmux) ;;
+    package) packages=("${build[@]}" dpkg-dev file) ;;
+    ci) packages=("${build[@]}" libgtest-dev tmux dpkg-dev file clang libclang-rt-14-dev) ;;
+    *)
+        echo "usage: $0 [build|test|bench|package|ci]" >&2
+        exit 2
+        ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -17,10 +33,11 @@ if [ "$(id -u)" -eq 0 ]; then
     as_root=()
 elif command -v sudo >/dev/null; then
     as_root=(sudo)
+    echo "(through sudo, which may ask for your password)"
 else
     echo "setup: need root (or sudo) to install: ${missing[*]}" >&2
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

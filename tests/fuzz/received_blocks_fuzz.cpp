@@ -8,7 +8,7 @@
 
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
-#include "platform/com1_simulated_line.h"
+#include "host/com1_simulated_line.h"
 #include "platform/machine.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/com1_simulated_line.h"
+#include "host/com1_simulated_line.h"
 #include "platform/event_clock.h"
 #include "sim/kline_module.h"
 

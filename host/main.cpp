@@ -1,6 +1,6 @@
 // The process: the launcher sets up the machine, then the program runs.
 #include "include/vantaro.h"
-#include "platform/launcher.h"
+#include "host/launcher.h"
 
 int main(int argc, char** argv) {
     pc::LaunchOptions options;

@@ -1,5 +1,5 @@
 // Command-line options of vantaro and the machine they set up.
-#include "platform/launcher.h"
+#include "host/launcher.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/com1_simulated_line.h"
+#include "host/com1_simulated_line.h"
 #include "platform/pc.h"
 
 namespace pc {

@@ -7,7 +7,7 @@
 // Under the real clock the peer runs on the event thread while the program
 // writes from its own, so the line's state sits behind a mutex. Events hold
 // only a weak reference: a line that has been dropped lets them fall away.
-#include "platform/com1_simulated_line.h"
+#include "host/com1_simulated_line.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,0 +1,54 @@
+# What `cmake --install` puts where (GNU directory layout), and the Debian
+# package that `make package` builds from it with CPack.
+include(GNUInstallDirs)
+
+set(INSTALLED_PROGRAMS)
+foreach(program vantaro vantaro-sim vantaro-compare)
+  if(TARGET ${program})
+    list(APPEND INSTALLED_PROGRAMS ${program})
+  endif()
+endforeach()
+install(TARGETS ${INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Builds just what is installed (make install, make package).
+add_custom_target(installed DEPENDS ${INSTALLED_PROGRAMS})
+
+file(GLOB MAN_PAGES ${PROJECT_SOURCE_DIR}/man/*.1)
+install(FILES ${MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The example long coding texts, found by the program after the current
+# directory (see platform/data_files.cpp).
+install(FILES ${PROJECT_SOURCE_DIR}/examples/strings.046 ${PROJECT_SOURCE_DIR}/examples/strings.146
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantaro)
+
+file(GLOB GUIDES ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${GUIDES}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# bash-completion loads a completion by the command's name: one script
+# serves every program.
+foreach(program ${INSTALLED_PROGRAMS})
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/vantaro.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantaro)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Vantaro developers <vantaro@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "back up, restore and re-code a car's comfort module over a K-line cable")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vantaro is a text-mode tool that speaks KW1281 over a K-line interface cable\n\
+on a serial port: it backs up and restores the EEPROM of a comfort control\n\
+module and edits the long coding of the module and its four doors bit by bit.\n\
+A built-in simulated module lets one try everything without a car.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# man and bash-completion are not on a minimal system; apt installs
+# recommended packages by default.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "man-db, bash-completion")
+include(CPack)

@@ -1,0 +1,216 @@
+// vantaro-compare run as a user runs it, on backup files in the layout the
+// dump writes, made from the simulated module's image: what it prints and
+// its exit status (0 equal, 1 different, 2 trouble).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "sim/kline_module.h"
+
+namespace {
+
+std::string binaryDir() {
+    const char* env = std::getenv("VANTARO_BINARY_DIR");
+    return env && *env ? env : VANTARO_BINARY_DIR;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// A complete backup of `image` as the dump writes it.
+std::string backupText(const sim::Eeprom& image, const char* partNumber) {
+    std::string out = ";\r\n; DATOS DEL MODULO\r\n;\r\n; Referencia:  ";
+    out += partNumber;
+    out += "\r\n; Descripcion: SIMULADO Modulo Confort \r\n; Soft Coding: 00259\r\n"
+           "; Workshop:    01234\r\n; Info extra1: \r\n; Info extra2: \r\n; Info extra3: \r\n"
+           "; Info extra4: \r\n;" + std::string(50, '-') + "\r\n";
+    char line[64];
+    for (int start = 0x1000; start <= 0x5000; start += 0x1000) {
+        std::snprintf(line, sizeof line, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n",
+                      start, start + 0x200);
+        out += line;
+        for (int a = start; a < start + 0x200; a += 8) {
+            const unsigned char* v = &image[a];
+            std::snprintf(line, sizeof line, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a,
+                          v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+            out += line;
+        }
+    }
+    return out;
+}
+
+struct ToolRun {
+    int status;
+    std::string output;  // stdout and stderr
+};
+
+class Compare : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ::testing::TempDir();
+        // Texts with a character outside ASCII (0xA2 is "ó" in code page 437),
+        // CR LF as the DOS editor leaves them.
+        writeFile(dir + "strings.046",
+                  "2,2 Cierre centralizado\r\n2,8 Modulo: byte 2 en FF\r\n3,7 Intermitente\r\n"
+                  "2,2 Confirmaci\xA2n acustica\r\n");
+        writeFile(dir + "strings.146", "8,4 Puerta: elevalunas\r\n8,8 Puerta: byte 8 en FF\r\n");
+    }
+    void backup(const std::string& name, const sim::Eeprom& image,
+                const char* partNumber = "1C0959799C  ") {
+        writeFile(dir + name, backupText(image, partNumber));
+    }
+    ToolRun compare(const std::string& a, const std::string& b) { return run("'" + a + "' '" + b + "'"); }
+    ToolRun run(const std::string& arguments) {
+        std::string command = "cd '" + dir + "' && LC_ALL=C.UTF-8 '" + binaryDir() +
+                              "/vantaro-compare' " + arguments + " 2>&1";
+        ToolRun result{-1, ""};
+        std::FILE* p = popen(command.c_str(), "r");
+        if (!p) return result;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, p)) > 0;)
+            result.output.append(chunk, n);
+        int status = pclose(p);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+    std::string dir;
+};
+
+// Sets a long coding byte in all three of its copies.
+void setCoding(sim::Eeprom& image, const int copies[3], unsigned char value) {
+    for (int c = 0; c < 3; ++c) image[copies[c]] = value;
+}
+
+TEST_F(Compare, EqualFilesExitZeroAndSaySo) {
+    sim::Eeprom image = sim::defaultEeprom(sim::Family::F1C0);
+    backup("a.out", image);
+    // The same bytes written another way: LF line ends, hexadecimal digits
+    // in lower case.
+    std::string relaxed;
+    bool dataLine = false, lineStart = true;
+    for (char c : backupText(image, "1C0959799C  ")) {
+        if (lineStart) dataLine = c == '0';
+        lineStart = c == '\n';
+        if (c == '\r') continue;
+        relaxed += dataLine ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c;
+    }
+    writeFile(dir + "b.out", relaxed);
+
+    ToolRun run = compare("a.out", "b.out");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "a.out and b.out hold the same 2560 bytes\n");
+}
+
+TEST_F(Compare, AChangedBitIsNamedByItsTextAndTheFFStateByItsOwn) {
+    sim::Eeprom a = sim::defaultEeprom(sim::Family::F1C0);
+    sim::Eeprom b = a;
+    const int module2[3] = {0x1106, 0x1107, 0x1108};  // 0x00 in a
+    const int frontLeft8[3] = {0x2027, 0x2054, 0x2081};  // 0xFF in a
+    setCoding(b, module2, 0x04);
+    setCoding(b, frontLeft8, 0x10);
+    backup("a.out", a);
+    backup("b.out", b);
+
+    ToolRun run = compare("a.out", "b.out");
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::string expected =
+        "Bytes that differ (address: a.out b.out; -- not in the file):\n"
+        "  001106: 00 04\n"
+        "  001107: 00 04\n"
+        "  001108: 00 04\n"
+        "  002027: FF 10\n"
+        "  002054: FF 10\n"
+        "  002081: FF 10\n"
+        "Long coding of the module (1C0):\n"
+        "  byte 2 (1106): 00 -> 04\n"
+        "    bit 2    off -> on   Confirmación acustica\n"
+        "Long coding of the front left door:\n"
+        "  byte 8 (2027): FF -> 10\n"
+        "    bit 4    off -> on   Puerta: elevalunas\n"
+        "    state FF on  -> off  Puerta: byte 8 en FF\n"
+        "6 bytes differ\n";
+    EXPECT_EQ(run.output, expected);
+}
+
+TEST_F(Compare, TheModuleFamilyComesFromThePartNumber) {
+    // In the other family module byte 2 lives at 0x10BA, 0x10C0, 0x10C6.
+    sim::Eeprom a = sim::defaultEeprom(sim::Family::F1J0);
+    sim::Eeprom b = a;
+    const int module2[3] = {0x10BA, 0x10C0, 0x10C6};
+    setCoding(b, module2, static_cast<unsigned char>(a[0x10BA] ^ 0x04));
+    backup("a.out", a, "1J0959799AJ ");
+    backup("b.out", b, "1J0959799AJ ");
+
+    ToolRun run = compare("a.out", "b.out");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Long coding of the module:\n  byte 2 (10BA): 41 -> 45\n"
+                              "    bit 2    off -> on   Confirmación acustica\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(Compare, UnequalCopiesWithinAFileAreShown) {
+    sim::Eeprom a = sim::defaultEeprom(sim::Family::F1C0);
+    sim::Eeprom b = a;
+    b[0x110A] = 0x80;  // the second copy of module byte 3 (0x81)
+    b[0x5081] = 0x01;  // the third copy of rear right byte 8 (0x00)
+    backup("a.out", a);
+    backup("b.out", b);
+
+    ToolRun run = compare("a.out", "b.out");
+    EXPECT_EQ(run.status, 1) << run.output;
+    // The first copies, which the editor reads, are equal: no bit differs.
+    EXPECT_EQ(run.output.find("Long coding of"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Long coding bytes whose three copies differ:\n"
+                              "  module (1C0) byte 3, in b.out: 1109=81 110A=80 110B=81\n"
+                              "  rear right door byte 8, in b.out: 5027=00 5054=00 5081=01\n"),
+              std::string::npos)
+        << run.output;
+
+    // The same unequal copies in both files are told once, and the files are equal.
+    ToolRun same = compare("b.out", "b.out");
+    EXPECT_EQ(same.status, 0) << same.output;
+    EXPECT_NE(same.output.find("  module (1C0) byte 3, in both files: 1109=81 110A=80 110B=81\n"),
+              std::string::npos)
+        << same.output;
+}
+
+TEST_F(Compare, AFileThatIsNoBackupIsTroubleWithItsReason) {
+    sim::Eeprom image = sim::defaultEeprom(sim::Family::F1C0);
+    backup("good.out", image);
+    std::string text = backupText(image, "1C0959799C  ");
+    std::string cut = text;
+    cut.insert(cut.find("001010: "), "001008: 01 02 03\r\n");  // line 19, three values
+    writeFile(dir + "cut.out", cut);
+    writeFile(dir + "comments.out", ";\r\n; DATOS DEL MODULO\r\n;\r\n");
+
+    const std::map<std::string, std::string> cases = {
+        {"missing.out", "vantaro-compare: missing.out: No such file or directory\n"},
+        {"cut.out", "vantaro-compare: cut.out:19: not a data line of a backup (a restore would "
+                    "skip it)\n"},
+        {"comments.out", "vantaro-compare: comments.out: no data line: not a backup file\n"},
+        {"strings.046", "vantaro-compare: strings.046:1: not a data line of a backup (a restore "
+                        "would skip it)\n"},
+    };
+    for (const auto& [file, message] : cases) {
+        ToolRun second = compare("good.out", file);
+        EXPECT_EQ(second.status, 2) << file;
+        EXPECT_EQ(second.output, message) << file;
+        ToolRun first = compare(file, "good.out");
+        EXPECT_EQ(first.status, 2) << file;
+        EXPECT_EQ(first.output, message) << file;
+    }
+    ToolRun one = run("good.out");
+    EXPECT_EQ(one.status, 2);
+    EXPECT_NE(one.output.find("needs two backup files"), std::string::npos) << one.output;
+}
+
+}  // namespace

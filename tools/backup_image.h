@@ -1,0 +1,28 @@
+// A backup file read whole, as the restore would write it back: every data
+// line's eight bytes at their addresses (a later line for an address wins,
+// as it would on the module), and the part number from the header's
+// "; Referencia:" line. Read with the program's own line reader and data
+// line parser, so that what is compared is exactly what a restore writes.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <string>
+
+struct BackupImage {
+    std::string path;
+    std::string partNumber;      // "" when the header has none
+    std::array<unsigned char, 65536> bytes{};
+    std::bitset<65536> present;  // addresses some data line gives
+    long dataLines = 0;
+};
+
+// Fills `image` from the file at `path`. False with a message in `error`
+// when the file cannot be read, holds a line that is neither a comment, nor
+// empty, nor a complete data line (the restore would skip it), or holds no
+// data line at all.
+bool readBackupImage(const std::string& path, BackupImage& image, std::string& error);
+
+// True when the part number is of the 1C0 family (the same test as the
+// comfort menu's); every other part number uses the other family's tables.
+bool isFamily1C0(const std::string& partNumber);
