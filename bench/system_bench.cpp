@@ -41,12 +41,13 @@
 #include <string>
 #include <vector>
 
+#include "common/time_units.h"
 #include "sim/kline_module.h"
 #include "sim/line_host.h"
 
 namespace {
 
-using Micros = long long;
+using common::Micros;
 
 Micros monotonicMicros() {
     timespec ts;

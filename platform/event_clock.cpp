@@ -18,7 +18,6 @@
 namespace pc {
 namespace {
 
-using common::Event;
 using common::EventQueue;
 
 struct Watch {
@@ -33,25 +32,22 @@ class VirtualClock final : public EventClock {
 public:
     Micros now() const override { return now_; }
     void at(Micros t, std::function<void()> fn) override {
-        queue_.push(Event{t < now_ ? now_ : t, seq_++, std::move(fn)});
+        queue_.at(t < now_ ? now_ : t, std::move(fn));
     }
     void waitUntil(Micros t, const std::function<bool()>& ready) override {
         for (;;) {
             if (ready && ready()) return;
-            if (queue_.empty() || queue_.top().t > t) {
+            if (queue_.empty() || queue_.nextTime() > t) {
                 if (t > now_) now_ = t;
                 return;
             }
-            Event e = queue_.top();
-            queue_.pop();
-            now_ = e.t;
-            e.fn();
+            now_ = queue_.nextTime();
+            queue_.runNext();
         }
     }
 
 private:
     Micros now_ = 0;
-    std::uint64_t seq_ = 0;
     EventQueue queue_;
 };
 
@@ -67,29 +63,19 @@ public:
                    std::chrono::steady_clock::now() - start_)
             .count();
     }
-    void at(Micros t, std::function<void()> fn) override {
-        queue_.push(Event{t, seq_++, std::move(fn)});
-    }
+    void at(Micros t, std::function<void()> fn) override { queue_.at(t, std::move(fn)); }
     void waitUntil(Micros t, const std::function<bool()>& ready) override {
         for (;;) {
-            runDueEvents();
+            queue_.runUntil(now());
             if (ready && ready()) return;
             const Micros n = now();
             if (n >= t) return;
-            const Micros until = queue_.empty() ? t : std::min(t, queue_.top().t);
+            const Micros until = queue_.empty() ? t : std::min(t, queue_.nextTime());
             if (sleepUntil(n, until)) return;
         }
     }
 
 private:
-    void runDueEvents() {
-        while (!queue_.empty() && queue_.top().t <= now()) {
-            Event e = queue_.top();
-            queue_.pop();
-            e.fn();
-        }
-    }
-
     // One ppoll until `until` (or a descriptor); true when a handler asked
     // for the wait to end.
     static bool sleepUntil(Micros n, Micros until) {
@@ -121,7 +107,6 @@ private:
 
     std::chrono::steady_clock::time_point start_;
     EventQueue queue_;
-    std::uint64_t seq_ = 0;
 };
 
 std::unique_ptr<EventClock>& current() {

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGHUP and SIGINT at random moments of real-time runs of vantaro
-# against vantaro-sim on a pseudo-terminal, in every phase: splash, main
-# menu, wake-up, identification, keep-alive, backup, long coding save.
+# SIGTERM, SIGHUP, SIGQUIT and SIGINT at random moments of real-time runs of
+# vantaro against vantaro-sim on a pseudo-terminal, in every phase: splash,
+# main menu, wake-up, identification, keep-alive, backup, long coding save.
 #
 # Each run checks afterwards: the terminal's settings (stty -g in the tmux
 # pane) and the serial device's (stty -g -F on the simulator's link) are as
 # before; PRUEBA.out, made beforehand, is either as it was or a complete
 # 352-line backup; no temporary file is left beside it; no long coding byte
-# of the module's image has copies that differ. SIGTERM and SIGHUP end the
-# program with 128 + the signal; SIGINT does so while the port is closed
-# (splash, menu) and changes nothing while it is open: the program goes on,
-# and the run is finished with Escape and "q".
+# of the module's image has copies that differ. SIGTERM, SIGHUP and SIGQUIT
+# end the program with 128 + the signal; SIGINT does so while the port is
+# closed (splash, menu) and changes nothing while it is open: the program
+# goes on, and the run is finished with Escape and "q".
 #
 # Runs go in parallel workers, each with its own tmux server, simulator and
 # directory. Usage: signals_e2e.sh BUILD_DIR SOURCE_DIR [RUNS_PER_CASE]
@@ -21,7 +21,7 @@ PER_CASE="${3:-3}"
 source "$(dirname "$0")/tmux_lib.sh"
 
 read -r -a PHASES <<<"${SIGNALS_E2E_PHASES:-splash menu wakeup ident keepalive backup save}"
-read -r -a SIGNALS <<<"${SIGNALS_E2E_SIGNALS:-TERM HUP INT}"
+read -r -a SIGNALS <<<"${SIGNALS_E2E_SIGNALS:-TERM HUP QUIT INT}"
 WORKERS="${SIGNALS_E2E_WORKERS:-12}"
 OLD_BACKUP=$'; copia antigua\r\n001000: 01 02 03 04 05 06 07 08\r\n'
 
@@ -128,7 +128,7 @@ one_run() {
         send q
         expect=0
     else
-        case "$sig" in TERM) expect=143 ;; HUP) expect=129 ;; INT) expect=130 ;; esac
+        case "$sig" in TERM) expect=143 ;; HUP) expect=129 ;; QUIT) expect=131 ;; INT) expect=130 ;; esac
     fi
     for ((i = 0; i < 300; i++)); do [ -s "$dir/result" ] && break; sleep 0.1; done
     local result
