@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "include/start_state.h"
 #include "include/vantaro.h"
 #include "platform/pc.h"
 
@@ -320,4 +321,11 @@ int execComfort() {
     // connection must start by drawing the options, as after Escape.
     option = -1;
     return 0;
+}
+
+void resetComfortMenu() {
+    option = -1;
+    subOption = -1;
+    doors = 0;
+    buffer[0] = '\0';
 }

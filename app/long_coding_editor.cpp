@@ -8,6 +8,7 @@
 // as "all bits set". Every call takes one key; the 0 that announces an
 // extended key and its scan code come as two calls, and a scan code is not
 // told from the character of the same code (Up is "H", F3 is "=").
+#include "include/start_state.h"
 #include "include/vantaro.h"
 
 static int curByte = 0;
@@ -87,4 +88,10 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
     if (key > 0 && key != KEY_SAVE)
         drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts);
     return 0;
+}
+
+void resetLongCodingEditor() {
+    curByte = 0;
+    curBit = 0;
+    for (int i = 0; i < 10; i++) conf[i] = origConf[i] = 0;
 }

@@ -4,8 +4,9 @@
 // yet and only say so.
 #include "include/vantaro.h"
 #include "platform/pc.h"
+#include "vantaro_version.h"
 
-static const char* const VERSION = "0.1 Beta";
+static const char* const VERSION = VANTARO_VERSION_TEXT;
 
 void vantaroMain() {
     loadLongCodingStrings(pc::dataFile("strings.046"), texts0);

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "common/login_code.h"
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "host/com1_simulated_line.h"
 #include "platform/event_clock.h"
@@ -54,7 +56,7 @@ Run runOp(bool dump, const std::string& file) {
     dumping = dump;
     ran = false;
     measured = Run();
-    initECU(COMFORT_ADDRESS, 10849, timedOp);
+    initECU(COMFORT_ADDRESS, common::DEFAULT_LOGIN_CODE, timedOp);
     return measured;
 }
 

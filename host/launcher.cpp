@@ -8,13 +8,13 @@
 #include <cstring>
 #include <exception>
 
+#include "common/number.h"
 #include "host/com1_simulated_line.h"
+#include "vantaro_version.h"
 #include "platform/pc.h"
 
 namespace pc {
 namespace {
-
-const char* VERSION_TEXT = "0.1 Beta";
 
 void printHelp() {
     std::printf(
@@ -26,7 +26,7 @@ void printHelp() {
         "  --wakeup MODE       how the 5-baud address is sent: auto (by driver),\n"
         "                      native (the port runs at 5 baud) or break (the line is\n"
         "                      switched with break, for USB cables); default auto\n"
-        "  --login CODE        the module's login code, 0 to 65535 (default 10849)\n"
+        "  --login CODE        the module's login code, 0 to 65535 (default %d)\n"
         "  --simulate          talk to the built-in simulated module instead of a port;\n"
         "                      the simulator's options below may follow\n"
         "  --trace FILE        write every byte on the line to FILE\n"
@@ -34,16 +34,7 @@ void printHelp() {
         "  --version           show the version and exit\n"
         "\n"
         "Simulator options (with --simulate):\n%s",
-        sim::simOptionsHelp().c_str());
-}
-
-bool parseInt(const char* text, long low, long high, long& value) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
+        common::DEFAULT_LOGIN_CODE, sim::simOptionsHelp().c_str());
 }
 
 LaunchAction fail(int& status, const std::string& message) {
@@ -63,7 +54,7 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
             printHelp();
             return LaunchAction::Exit;
         } else if (arg == "--version") {
-            std::printf("vantaro %s\n", VERSION_TEXT);
+            std::printf("vantaro %s\n", VANTARO_VERSION_TEXT);
             return LaunchAction::Exit;
         } else if (arg == "--port") {
             if (!value || !*value) return fail(status, "--port needs a device");
@@ -78,8 +69,8 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
             else return fail(status, "--wakeup takes auto, native or break, not '" + mode + "'");
             ++i;
         } else if (arg == "--login") {
-            long code;
-            if (!parseInt(value, 0, 65535, code))
+            long long code;
+            if (!common::parseNumber(value, 0, 65535, code))
                 return fail(status, "--login takes a number from 0 to 65535");
             options.login = static_cast<int>(code);
             ++i;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/login_code.h"
 #include "platform/machine.h"
 #include "sim/kline_module.h"
 
@@ -15,7 +16,7 @@ struct LaunchOptions {
     Wakeup wakeup = Wakeup::Auto;
     bool simulate = false;
     sim::Config simConfig;
-    int login = 10849;
+    int login = common::DEFAULT_LOGIN_CODE;
     std::string traceFile;
 };
 

@@ -6,11 +6,10 @@
 // data line of such a file back, byte by byte, in file order.
 //
 // Where this departs from a plain DOS text-file writer and reader:
-// - the dump goes into a temporary file beside the named one, which replaces
-//   the old file only once the dump has run to its end and is on the disk; a
-//   write error, a kill or a power cut leaves the old file as it was, and so
-//   does a dump that the module cut short (a shorter file is kept only where
-//   there was none before);
+// - the dump replaces the named file whole or not at all (the platform's
+//   file replacement): a write error, a kill or a power cut leaves the old
+//   file as it was, and so does a dump that the module cut short (a shorter
+//   file is kept only where there was none before);
 // - a read answer with fewer than eight data bytes gets no line (the format
 //   cannot mark missing bytes), and the window goes on;
 // - the restore skips a line it cannot read in full (see backup_line.h), and
@@ -19,18 +18,13 @@
 //   as '?', so that the header stays a header for the reader;
 // - a failure leaves a short reason in fileNotice() for the menu to show,
 //   and a dump that could not write its file returns -1.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
+#include "include/start_state.h"
 #include "include/vantaro.h"
 #include "obd/backup_line.h"
 #include "obd/text_lines.h"
-#include "platform/machine.h"
 #include "platform/pc.h"
 
 namespace {
@@ -46,89 +40,8 @@ char restoreLine[TEXT_LINE_CHARS + 1];
 
 char notice[300];
 
-// The dump's temporary file while it exists, for the termination cleanup.
-char dumpTempName[1024];
-int dumpTempExists;
-int cleanupRegistered;
-
 void setNotice(const char* what, const char* fileName) {
     std::snprintf(notice, sizeof notice, "%s %s", what, fileName);
-}
-
-void removeDumpTemp() {
-    if (dumpTempExists) {
-        unlink(dumpTempName);
-        dumpTempExists = 0;
-    }
-}
-
-// The directory part of fileName ("" for the current directory), into dir.
-void directoryOf(const char* fileName, char* dir, int size) {
-    const char* slash = std::strrchr(fileName, '/');
-    int length = slash ? static_cast<int>(slash - fileName) + 1 : 0;
-    if (length >= size) length = size - 1;
-    std::memcpy(dir, fileName, length);
-    dir[length] = '\0';
-}
-
-// Creates the temporary file beside fileName, with the mode the named file
-// has or would get. Null when that cannot be done, or when fileName names
-// something a plain open for writing would refuse.
-std::FILE* createDumpTemp(const char* fileName) {
-    mode_t mode;
-    struct stat old;
-    if (stat(fileName, &old) == 0) {
-        if (!S_ISREG(old.st_mode) || access(fileName, W_OK) != 0) return nullptr;
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    const char* slash = std::strrchr(fileName, '/');
-    const char* base = slash ? slash + 1 : fileName;
-    if (*base == '\0') return nullptr;
-    char dir[sizeof dumpTempName];
-    directoryOf(fileName, dir, sizeof dir);
-    int n = std::snprintf(dumpTempName, sizeof dumpTempName, "%s.%s.XXXXXX", dir, base);
-    if (n < 0 || n >= static_cast<int>(sizeof dumpTempName)) return nullptr;
-
-    int fd = mkstemp(dumpTempName);
-    if (fd < 0) return nullptr;
-    dumpTempExists = 1;
-    std::FILE* output = nullptr;
-    if (fchmod(fd, mode) == 0) output = fdopen(fd, "wb");
-    if (output == nullptr) {
-        close(fd);
-        removeDumpTemp();
-    }
-    return output;
-}
-
-// Puts the finished dump in place of fileName: on the disk first, then
-// renamed over the old file. On any failure the temporary file goes and the
-// old file stays. Closes the stream either way.
-int finishDumpFile(std::FILE* output, const char* fileName, int written) {
-    if (written) {
-        written = std::fflush(output) == 0 && fsync(fileno(output)) == 0;
-    }
-    if (std::fclose(output) != 0) written = 0;
-    if (written) written = std::rename(dumpTempName, fileName) == 0;
-    if (!written) {
-        removeDumpTemp();
-        return 0;
-    }
-    dumpTempExists = 0;
-    // The rename itself reaches the disk with the directory.
-    char dir[sizeof dumpTempName];
-    directoryOf(fileName, dir, sizeof dir);
-    int dirFd = open(dir[0] ? dir : ".", O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return 1;
 }
 
 int writeText(std::FILE* output, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -180,12 +93,7 @@ void clearFileNotice() { notice[0] = '\0'; }
 
 int dumpCCM(const char* fileName) {
     clearFileNotice();
-    if (!cleanupRegistered) {
-        pc::onTermination(removeDumpTemp);
-        cleanupRegistered = 1;
-    }
-
-    std::FILE* output = createDumpTemp(fileName);
+    std::FILE* output = pc::beginReplacement(fileName);
     if (output != nullptr) std::setvbuf(output, dumpStreamBuffer, _IOFBF, sizeof dumpStreamBuffer);
     drawOpMessage("Leyendo EPROM y volcando a fichero", fileName);
     if (output == nullptr) {
@@ -220,13 +128,13 @@ int dumpCCM(const char* fileName) {
     // A dump cut short by the module never takes the place of an earlier
     // backup: that one may be the only good copy there is.
     const int complete = dataLines == WINDOW_COUNT * WINDOW_SIZE / LINE_BYTES;
-    if (written && !complete && access(fileName, F_OK) == 0) {
-        std::fclose(output);
-        removeDumpTemp();
+    if (written && !complete && pc::fileExists(fileName)) {
+        pc::abandonReplacement(output);
         setNotice("Volcado incompleto, se conserva", fileName);
         return error;
     }
-    if (!finishDumpFile(output, fileName, written)) {
+    if (!written) pc::abandonReplacement(output);
+    if (!written || !pc::commitReplacement(output, fileName)) {
         setNotice("No se pudo escribir", fileName);
         return -1;
     }
@@ -266,3 +174,5 @@ int restoreCCM(const char* fileName) {
     }
     return error;
 }
+
+void resetBackupFiles() { clearFileNotice(); }

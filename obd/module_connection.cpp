@@ -7,7 +7,8 @@
 // Where this departs from the PC original: each identification field is
 // cleared before its block is stored, so a shorter text never keeps the tail
 // of an earlier connection; a port that cannot be opened is reported on the
-// message panel; a wake-up that gets no answer returns -1.
+// message panel; a wake-up that gets no answer returns -1; a cable that
+// cannot send the 5-baud frame as asked is named on a panel.
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,8 @@ tEcuData ecuData;
 namespace {
 
 const int NO_ANSWER = -1;
+
+void waitForKeyOnPanel();
 
 // Explains on the message panel why the port stayed closed.
 void reportPortNotOpened() {
@@ -38,9 +41,20 @@ void reportPortNotOpened() {
     char line[maxLine + 1];
     snprintf(line, sizeof line, "%s: %.*s%s", device, room, reason, hint);
     drawOpMessage("No se puede abrir el puerto serie", line);
-    // Over the panel's "Por favor, espere...": this panel waits for the user.
+    waitForKeyOnPanel();
+}
+
+// Over the panel's "Por favor, espere...": this panel waits for the user.
+void waitForKeyOnPanel() {
     drawText(27, 20, "Pulse una tecla para volver", 239);
     pc::getch();
+}
+
+// The device took 5 baud and sent the address faster (a USB adapter).
+void reportWakeupRefused() {
+    drawOpMessage("El dispositivo no puede enviar a 5 baudios",
+                  "Vuelva a intentarlo con --wakeup break");
+    waitForKeyOnPanel();
 }
 
 }  // namespace
@@ -54,6 +68,7 @@ int sendLogin(int login) {
     sendBuffer[5] = 0x00;
     sendBuffer[6] = 0x00;
     sendBuffer[7] = 0xDE;
+    pc::traceHideInBlock(3, 2);  // the code never goes into a trace
     return sendCommand();
 }
 
@@ -137,6 +152,8 @@ int initECU(int address, int login, tConnectionCallback function) {
     }
 
 done:
+    const bool wakeupRefused = pc::com1WakeupRefused();
     closeCom1();
+    if (wakeupRefused) reportWakeupRefused();
     return error;
 }

@@ -9,6 +9,7 @@
 // reader sleeps until the next arrival or its deadline instead of polling.
 #include "obd/serial_port.h"
 
+#include "include/start_state.h"
 #include "include/vantaro.h"
 
 unsigned char buffer[50];
@@ -103,3 +104,12 @@ int readByte(int skipChars) {
 }
 
 int readEcho() { return readByte(1); }
+
+void resetSerialPort() {
+    for (unsigned char& b : buffer) b = 0;
+    bufferin = 0;
+    bufferout = 0;
+    portOpen = 0;
+    oldport1isr = nullptr;
+    old_break_handler = nullptr;
+}

@@ -9,6 +9,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 
 namespace pc {
 namespace {
@@ -88,9 +89,19 @@ int com1ReadData() {
 
 const char* com1Error() { return lastError.c_str(); }
 const char* com1DeviceName() { return deviceNameText.c_str(); }
+bool com1WakeupRefused() { return backend && backend->wakeupRefused(); }
 bool com1InterruptEnabled() { return interruptEnabled; }
 bool com1ModemLinesRaised() { return modemLines; }
 bool com1IsOpen() { return modemLines; }
 long com1Speed() { return speed; }
+
+void resetCom1() {
+    useCom1(nullptr);
+    lastError.clear();
+    interruptEnabled = false;
+    modemLines = false;
+    speed = 0;
+    fifo.clear();
+}
 
 }  // namespace pc

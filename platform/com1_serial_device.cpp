@@ -14,10 +14,14 @@
 //   noise the break makes meanwhile is dropped, and once the frame is
 //   complete the address byte is queued as its own echo: the cable's echo
 //   of a drawn frame cannot be read back as a byte at 9600 baud.
+// - A native 5-baud frame whose echo comes far too soon was not sent at
+//   5 baud (serial_wakeup.h): under auto it is drawn again with break, an
+//   explicit --wakeup native is refused and the wake-up fails.
 // - A device that disappears (USB cable pulled, pty master closed) is no
 //   longer watched; writes are dropped and the driver's reads time out.
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
@@ -27,6 +31,7 @@
 
 #include "platform/event_clock.h"
 #include "platform/machine.h"
+#include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
 
@@ -41,6 +46,24 @@ std::string reason(const std::string& path, int err) { return path + ": " + std:
 
 std::string busyReason(const std::string& path) {
     return path + ": device busy (in use by another program)";
+}
+
+long long monotonicMicros() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000LL + t.tv_nsec / 1000;
+}
+
+// The trace's first lines: what the device is and what was made of it.
+void traceDevice(const std::string& path, const serial::DeviceKind& kind, Wakeup requested,
+                 Wakeup method, const serial::LowLatency& lowLatency) {
+    std::string line = "device " + path + ": driver " +
+                       (kind.driver.empty() ? std::string("none") : kind.driver) +
+                       (kind.onUsb ? " on USB" : "") + "; wake-up " +
+                       (method == Wakeup::Native ? "native (5 baud)" : "break (drawn frame)") +
+                       (requested == Wakeup::Auto ? ", chosen by driver" : ", as asked");
+    traceNote(line.c_str());
+    traceNote(serial::describeLowLatency(lowLatency).c_str());
 }
 
 class SerialDevice final : public Com1Backend {
@@ -72,12 +95,15 @@ public:
 
         serial::DeviceKind kind = serial::deviceKind(path_);
         method_ = serial::chooseWakeup(requested_, kind.driver, kind.onUsb);
+        if (nativeFailed_ && requested_ == Wakeup::Auto) method_ = Wakeup::Break;
+        lowLatency_ = serial::askLowLatency(fd, path_);
         baud_ = baud;
         int err = serial::setRaw8N1(fd, lineRate(baud));
         if (err == EINVAL && requested_ == Wakeup::Auto && method_ == Wakeup::Native &&
             baud == serial::WAKEUP_BAUD) {
             // A driver we took for a UART that refuses 5 baud after all.
             method_ = Wakeup::Break;
+            nativeFailed_ = true;
             err = serial::setRaw8N1(fd, lineRate(baud));
         }
         if (err) {
@@ -86,17 +112,21 @@ public:
             giveBack(fd);
             return false;
         }
+        traceDevice(path_, kind, requested_, method_, lowLatency_);
         err = serial::setModemLines(fd, true);
         hasModemLines_ = !(err == ENOTTY || err == EINVAL);
         serial::flushInput(fd);
 
         fd_ = fd;
         framing_ = false;
+        nativeFramePending_ = false;
+        nativeRefused_ = false;
         watchDescriptor(fd_, [this](short revents) { return receive(revents); });
         return true;
     }
 
     void setSpeed(long baud) override {
+        nativeFramePending_ = false;  // what comes from here on is no echo of the address frame
         baud_ = baud;
         if (fd_ >= 0) serial::setRate(fd_, lineRate(baud));
     }
@@ -106,6 +136,11 @@ public:
         if (baud_ == serial::WAKEUP_BAUD && method_ == Wakeup::Break) {
             if (!framing_) startFrame(byte);  // one address frame at a time
             return;
+        }
+        if (baud_ == serial::WAKEUP_BAUD) {
+            nativeFramePending_ = true;
+            nativeFrameByte_ = byte;
+            nativeFrameAt_ = monotonicMicros();
         }
         sendNow(byte);
     }
@@ -123,6 +158,8 @@ public:
 
     std::string deviceName() const override { return path_; }
 
+    bool wakeupRefused() override { return nativeRefused_; }
+
 private:
     // The rate the device is programmed with: a break-drawn frame leaves
     // the UART at the link's rate.
@@ -131,6 +168,8 @@ private:
     }
 
     void giveBack(int fd) {
+        serial::giveBackLowLatency(fd, lowLatency_);
+        lowLatency_ = serial::LowLatency();
         serial::setSettings(fd, saved_);
         if (hasModemLines_) serial::setModemLines(fd, false);
         hasModemLines_ = false;
@@ -159,7 +198,8 @@ private:
         for (;;) {
             ssize_t got = read(fd_, chunk, sizeof chunk);
             if (got > 0) {
-                if (!framing_) com1Received(chunk, static_cast<int>(got));
+                const bool dropped = (nativeFramePending_ && earlyEcho()) || framing_;
+                if (!dropped) com1Received(chunk, static_cast<int>(got));
                 if (got < static_cast<ssize_t>(sizeof chunk)) return false;
                 continue;
             }
@@ -171,6 +211,26 @@ private:
             unwatchDescriptor(fd_);
             return false;
         }
+    }
+
+    // The first bytes after a native 5-baud write: true when they came too
+    // soon to be its echo and have been dealt with.
+    bool earlyEcho() {
+        nativeFramePending_ = false;
+        serial::NativeEcho verdict =
+            serial::judgeNativeEcho(requested_, monotonicMicros() - nativeFrameAt_);
+        if (verdict == serial::NativeEcho::Accept) return false;
+        nativeFailed_ = true;
+        if (verdict == serial::NativeEcho::Refuse) {
+            traceNote("echo of the 5-baud frame came too soon: the device cannot send 5 baud");
+            nativeRefused_ = true;  // the wake-up runs out of time
+            return true;
+        }
+        traceNote("echo of the 5-baud frame came too soon: drawing the frame with break");
+        method_ = Wakeup::Break;
+        serial::setRate(fd_, LINK_BAUD);
+        startFrame(nativeFrameByte_);
+        return true;
     }
 
     // Break on now for the start bit, then each edge and the frame's end at
@@ -214,6 +274,13 @@ private:
     // Alive while a frame is being drawn; its scheduled edges hold it weakly,
     // so a frame cut short by close (or a device dropped) draws no further.
     std::shared_ptr<char> frame_;
+    serial::LowLatency lowLatency_;
+    // The native 5-baud write whose echo is awaited.
+    bool nativeFramePending_ = false;
+    unsigned char nativeFrameByte_ = 0;
+    long long nativeFrameAt_ = 0;
+    bool nativeRefused_ = false;
+    bool nativeFailed_ = false;  // for this device: later frames are drawn
 };
 
 }  // namespace

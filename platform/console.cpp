@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/start_state.h"
 #include "platform/terminal.h"
 
 namespace pc {
@@ -36,11 +37,17 @@ void atWaitingPoint() {
     terminalRefresh();
 }
 
-void startVirtualMachine() {
+void resetPlatform() {
     realMachine = false;
+    resetCom1();
     useVirtualClock();
     resetScreenModel();
     resetKeyboard(false);
+    resetVectors();
+    resetSettings();
+    resetTermination();
+    resetLineTrace();
+    resetFileReplacement();
 }
 
 bool startRealMachine() {

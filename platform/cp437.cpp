@@ -72,6 +72,34 @@ int unicodeToCp437(char32_t code) {
     return -1;
 }
 
+int utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+long decodeUtf8(const unsigned char* bytes, int length) {
+    if (length < 1 || utf8SequenceLength(bytes[0]) != length) return -1;
+    if (length == 1) return bytes[0];
+    long code = bytes[0] & (0x3F >> (length - 1));
+    for (int k = 1; k < length; k++) {
+        if ((bytes[k] & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (bytes[k] & 0x3F);
+    }
+    const long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return -1;
+    return code;
+}
+
+int utf8ToCp437(const unsigned char* bytes, int length) {
+    const long code = decodeUtf8(bytes, length);
+    const int byte = code < 0 ? -1 : unicodeToCp437(static_cast<char32_t>(code));
+    return byte < 0 ? '?' : byte;
+}
+
 int encodeUtf8(char32_t code, char* out) {
     int n;
     if (code < 0x80) {

@@ -13,6 +13,15 @@ char32_t cp437ToUnicode(unsigned char byte);
 char cp437ToAscii(unsigned char byte);
 // The byte whose shape is `code`, or -1 when code page 437 has none.
 int unicodeToCp437(char32_t code);
+// UTF-8 read into code page 437. utf8SequenceLength is the length (1 to 4)
+// of the sequence that `lead` starts, 0 when no valid sequence starts with
+// it; decodeUtf8 takes a whole sequence and gives its code point, or -1 for
+// a bad continuation byte, an overlong form, a surrogate or a point beyond
+// U+10FFFF; utf8ToCp437 gives the byte whose shape the sequence has, '?'
+// when it is not valid or code page 437 has no such shape.
+int utf8SequenceLength(unsigned char lead);
+long decodeUtf8(const unsigned char* bytes, int length);
+int utf8ToCp437(const unsigned char* bytes, int length);
 // Writes `code` as UTF-8 into out (at least 5 bytes, zero-terminated) and
 // returns the number of bytes.
 int encodeUtf8(char32_t code, char* out);

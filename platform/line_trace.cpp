@@ -2,9 +2,9 @@
 // start), direction (">" sent, "<" received) and the port's rate, and a line
 // where a block starts and where it ends with its result.
 //
-// The login code must never reach the file: in a login block the two code
-// bytes are written as "**", and so are the two bytes received after each
-// of them (the cable's echo and the module's complement).
+// What the program marks as secret (the login code) never reaches the file:
+// the marked bytes of a block are written as "**", and so are the two bytes
+// received after each of them (the cable's echo and the other side's answer).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,19 +13,17 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 
 namespace pc {
 namespace {
-
-const int TITLE_LOGIN = 0x2B;
-const int LOGIN_CODE_FIRST = 3;  // positions of the code bytes in the block
-const int LOGIN_CODE_LAST = 4;
 
 std::mutex traceMutex;
 std::FILE* traceFile = nullptr;
 bool sendingBlock = false;
 int sentPosition = 0;  // position of the next byte in the block being sent
-int sentTitle = -1;
+int hiddenFirst = -1;  // positions marked secret in the block being sent
+int hiddenCount = 0;
 int receivedToMask = 0;
 
 void stamp() {
@@ -56,9 +54,7 @@ void traceSent(unsigned char byte, long baud) {
     if (!traceFile) return;
     bool secret = false;
     if (sendingBlock) {
-        if (sentPosition == 2) sentTitle = byte;
-        secret = sentTitle == TITLE_LOGIN && sentPosition >= LOGIN_CODE_FIRST &&
-                 sentPosition <= LOGIN_CODE_LAST;
+        secret = sentPosition >= hiddenFirst && sentPosition < hiddenFirst + hiddenCount;
         ++sentPosition;
     }
     stamp();
@@ -92,12 +88,17 @@ void traceNote(const char* text) {
     std::fflush(traceFile);
 }
 
+void traceHideInBlock(int first, int count) {
+    std::lock_guard<std::mutex> lk(traceMutex);
+    hiddenFirst = first;
+    hiddenCount = count;
+}
+
 void traceBlockSend() {
     {
         std::lock_guard<std::mutex> lk(traceMutex);
         sendingBlock = true;
         sentPosition = 0;
-        sentTitle = -1;
     }
     traceNote("block sent");
 }
@@ -115,9 +116,21 @@ void traceBlockEnd(int result) {
     {
         std::lock_guard<std::mutex> lk(traceMutex);
         sendingBlock = false;
+        hiddenFirst = -1;
+        hiddenCount = 0;
     }
     std::snprintf(text, sizeof text, "block end: result %d", result);
     traceNote(text);
+}
+
+void resetLineTrace() {
+    closeLineTrace();
+    std::lock_guard<std::mutex> lk(traceMutex);
+    sendingBlock = false;
+    sentPosition = 0;
+    hiddenFirst = -1;
+    hiddenCount = 0;
+    receivedToMask = 0;
 }
 
 }  // namespace pc

@@ -22,6 +22,8 @@ public:
     virtual void write(unsigned char byte) = 0;  // returns at once
     virtual void close() = 0;
     virtual std::string deviceName() const = 0;
+    // The device would not send the 5-baud frame the way it was asked to.
+    virtual bool wakeupRefused() { return false; }
 };
 
 // Chooses the backend behind COM1; the previous one is closed and dropped.
@@ -117,8 +119,13 @@ bool keyScriptEmpty();
 
 /* ---- whole machines ----------------------------------------------------- */
 
-// Tests: virtual clock, the cell model alone, an empty key script, no COM1.
-void startVirtualMachine();
+// Every static of the platform back to its start, with the virtual
+// backends: virtual clock at 0, the cell model alone, an empty key script,
+// no COM1, the system's vectors, the default settings, no trace, no pending
+// termination. The virtual machine's start calls it: tests, tools and
+// benchmarks call pc::startVirtualMachine() from host/virtual_machine.h,
+// which resets the program's statics too.
+void resetPlatform();
 
 // The program on this terminal: real clock, ncursesw, keyboard, signals.
 // Returns false, with a message on stderr, when the terminal cannot be used.

@@ -7,6 +7,8 @@
 // chooses them once at start.
 #pragma once
 
+#include <cstdio>
+
 namespace pc {
 
 /* ---- platform/pc_time.cpp ----------------------------------------------- */
@@ -69,10 +71,14 @@ int com1LineStatus();
 int com1ReadData();
 const char* com1Error();
 const char* com1DeviceName();
+// Since the last open: the device showed it cannot send the 5-baud address
+// frame the way the user asked (--wakeup native on a USB adapter).
+bool com1WakeupRefused();
 
 /* ---- platform/settings.cpp ---------------------------------------------- */
 
-// The module's login code (--login), 10849 unless set otherwise.
+// The module's login code (--login), common::DEFAULT_LOGIN_CODE unless set
+// otherwise.
 int loginCode();
 // True when COM1 is the built-in simulated module (--simulate).
 bool simulatedModule();
@@ -98,10 +104,27 @@ const char* dataFile(const char* name);
 void holdTermination();
 void releaseTermination();
 
+/* ---- platform/file_replacement.cpp -------------------------------------- */
+
+// A file replaced whole or not at all. beginReplacement opens a new, empty
+// file that will take the place of fileName (null when it cannot be made,
+// or when fileName names something a plain open for writing would refuse);
+// commitReplacement puts it in place once it is on the disk, and is false,
+// with the old file kept, when any of that fails; abandonReplacement drops
+// it. Either one closes the stream. One replacement at a time.
+std::FILE* beginReplacement(const char* fileName);
+bool commitReplacement(std::FILE* output, const char* fileName);
+void abandonReplacement(std::FILE* output);
+bool fileExists(const char* fileName);
+
 /* ---- platform/line_trace.cpp -------------------------------------------- */
 
 // Marks for the traffic trace (--trace): the bytes that follow belong to a
 // block the program sends, or to one it receives; then the block's result.
+// traceHideInBlock marks `count` bytes of the block sent next, from
+// position `first` on (0 is its first byte), as secret: the trace shows
+// "**" for them and for the two bytes received after each.
+void traceHideInBlock(int first, int count);
 void traceBlockSend();
 void traceBlockReceive();
 void traceBlockEnd(int result);

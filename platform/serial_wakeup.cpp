@@ -32,12 +32,17 @@ Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
     return onUsb ? Wakeup::Break : Wakeup::Native;
 }
 
-DeviceKind deviceKind(const std::string& path) {
-    DeviceKind kind;
+std::string sysfsDevice(const std::string& path) {
     // /dev/serial/by-id/... and links of our own lead to the real node.
     char real[PATH_MAX];
     std::string node = realpath(path.c_str(), real) ? std::string(real) : path;
-    std::string device = "/sys/class/tty/" + baseName(node) + "/device";
+    return "/sys/class/tty/" + baseName(node) + "/device";
+}
+
+DeviceKind deviceKind(const std::string& path) {
+    DeviceKind kind;
+    std::string device = sysfsDevice(path);
+    char real[PATH_MAX];
     char target[PATH_MAX];
     ssize_t n = readlink((device + "/driver").c_str(), target, sizeof target - 1);
     if (n > 0) {
@@ -46,6 +51,11 @@ DeviceKind deviceKind(const std::string& path) {
     }
     if (realpath(device.c_str(), real)) kind.onUsb = std::strstr(real, "/usb") != nullptr;
     return kind;
+}
+
+NativeEcho judgeNativeEcho(Wakeup requested, long long sinceWriteMicros) {
+    if (sinceWriteMicros >= EARLY_ECHO_MS * 1000LL) return NativeEcho::Accept;
+    return requested == Wakeup::Native ? NativeEcho::Refuse : NativeEcho::DrawWithBreak;
 }
 
 std::array<BitEdge, FRAME_BITS> breakSchedule(unsigned char byte) {

@@ -29,6 +29,18 @@ struct DeviceKind {
     bool onUsb = false;
 };
 DeviceKind deviceKind(const std::string& path);
+// /sys/class/tty/<name>/device for the device at `path`, links followed.
+std::string sysfsDevice(const std::string& path);
+
+// What a native 5-baud frame's echo shows. The echo of a real 5-baud byte
+// cannot come before its frame is over; one that comes much sooner shows a
+// driver that took the rate and did not go to it (ftdi_sio reads back
+// 5 baud and programs about 294). Under Auto the frame is then drawn with
+// break; an explicit Native request is refused.
+enum class NativeEcho { Accept, DrawWithBreak, Refuse };
+// An echo earlier than this after the write is not a 5-baud frame's.
+const int EARLY_ECHO_MS = FRAME_TIME_MS * 3 / 4;
+NativeEcho judgeNativeEcho(Wakeup requested, long long sinceWriteMicros);
 
 // One line change of the break-drawn frame: at `at_ms` from the frame's
 // start the line goes low (break on) or high (break off).

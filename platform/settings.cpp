@@ -1,10 +1,12 @@
 // Launcher settings the program reads (set by host/launcher.cpp).
+#include "common/login_code.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 
 namespace pc {
 namespace {
-int login = 10849;
+int login = common::DEFAULT_LOGIN_CODE;
 bool simulated = false;
 }  // namespace
 
@@ -12,5 +14,10 @@ int loginCode() { return login; }
 bool simulatedModule() { return simulated; }
 void setLoginCode(int code) { login = code; }
 void setSimulatedModule(bool on) { simulated = on; }
+
+void resetSettings() {
+    login = common::DEFAULT_LOGIN_CODE;
+    simulated = false;
+}
 
 }  // namespace pc

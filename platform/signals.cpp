@@ -24,6 +24,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 #include "platform/terminal.h"
 
 namespace pc {
@@ -127,6 +128,15 @@ void releaseTermination() {
 void onTermination(void (*cleanup)()) {
     if (cleanupCount < static_cast<int>(sizeof cleanups / sizeof cleanups[0]))
         cleanups[cleanupCount++] = cleanup;
+}
+
+void resetTermination() {
+    terminationSignal = 0;
+    redrawPending = false;
+    suspendPending = false;
+    ending = false;
+    cleanupCount = 0;
+    terminationHolds = 0;
 }
 
 bool startSignals(std::string& error) {

@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/start_state.h"
 
 namespace pc {
 namespace {
@@ -15,13 +16,15 @@ void spuriousInterrupt() {}
 std::atomic<isr_t> table[256];
 
 struct DefaultVectors {
-    DefaultVectors() {
-        for (auto& v : table) v.store(spuriousInterrupt);
-        table[VECTOR_CTRL_C].store(systemCtrlC);
-    }
+    DefaultVectors() { resetVectors(); }
 } defaults;
 
 }  // namespace
+
+void resetVectors() {
+    for (auto& v : table) v.store(spuriousInterrupt);
+    table[VECTOR_CTRL_C].store(systemCtrlC);
+}
 
 isr_t getvect(int vector) { return table[vector & 0xFF].load(); }
 void setvect(int vector, isr_t handler) { table[vector & 0xFF].store(handler); }

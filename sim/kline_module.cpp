@@ -38,7 +38,6 @@ namespace sim {
 
 namespace {
 
-const long WAKEUP_BAUD_LIMIT = 300;
 const long LINE_BAUD = 9600;
 const std::uint8_t MODULE_ADDRESS = 0x46;
 const std::uint8_t SYNC_BYTE = 0x55;
@@ -417,11 +416,11 @@ struct Module::State {
 
     // ---- a byte from the program --------------------------------------------
 
-    void received(std::uint8_t byte, long baud) {
+    void received(std::uint8_t byte, long baud, bool echoed = true) {
         Micros now = host.now();
         Micros start = now - byteTime(baud);
         trace.byte(now, '>', baud, byte);
-        if (config.cableEcho) {
+        if (config.cableEcho && echoed) {
             trace.byte(now, '=', baud, byte);
             host.toProgram(byte);
         }
@@ -501,6 +500,7 @@ Module::Module(const Config& config, LineHost& host) : s_(new State(config, host
 Module::~Module() { delete s_; }
 
 void Module::fromProgram(std::uint8_t byte, long baud) { s_->received(byte, baud); }
+void Module::frameFromProgram(std::uint8_t byte) { s_->received(byte, WAKEUP_BAUD, false); }
 
 const std::vector<Deviation>& Module::deviations() const { return s_->checker.deviations(); }
 const std::vector<ReceivedBlock>& Module::blocks() const { return s_->blocks; }

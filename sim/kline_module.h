@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/login_code.h"
 #include "sim/line_host.h"
 
 namespace sim {
@@ -45,7 +46,7 @@ struct Faults {
 
 struct Config {
     Family family = Family::F1C0;
-    int loginCode = 10849;
+    int loginCode = common::DEFAULT_LOGIN_CODE;
     // Door modules present: 1 front left, 2 front right, 4 rear left, 8 rear right.
     unsigned doors = 0x0F;
     // Both rear doors absent because the seventh extended block repeats
@@ -92,6 +93,7 @@ public:
     Module& operator=(const Module&) = delete;
 
     void fromProgram(std::uint8_t byte, long baud) override;
+    void frameFromProgram(std::uint8_t byte) override;
 
     // What the checker saw.
     const std::vector<Deviation>& deviations() const;

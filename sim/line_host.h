@@ -29,7 +29,16 @@ public:
     virtual ~LinePeer() = default;
     // A byte sent by COM1 has completed on the wire, now, at `baud`.
     virtual void fromProgram(std::uint8_t byte, long baud) = 0;
+    // The program drew a 5-baud address frame on the line by other means
+    // than sending a byte (break on and off, seen in a break log), and it
+    // has completed now: `byte` as the frame reads. The cable has no byte to
+    // echo. A far end that knows no such frames ignores it.
+    virtual void frameFromProgram(std::uint8_t /*byte*/) {}
 };
+
+// The rate of an address frame, and the speeds below which a byte counts as one.
+const long WAKEUP_BAUD = 5;
+const long WAKEUP_BAUD_LIMIT = 300;
 
 using common::byteTime;
 

@@ -2,27 +2,17 @@
 // --simulate` and vantaro-sim. Each option is one argument, followed by its
 // value as the next argument where it takes one; NAME=VALUE pairs (latency,
 // fault) are one argument. Numbers are decimal, or hexadecimal with 0x.
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
+#include "common/number.h"
 #include "sim/kline_module.h"
 
 namespace sim {
 
 namespace {
 
-// A whole number in [low, high], or nothing.
-bool number(const char* text, long long low, long long high, long long& value) {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text, &end, 0);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
-}
+using common::parseNumber;
 
 struct FaultName {
     const char* name;
@@ -54,7 +44,7 @@ bool fault(const std::string& text, Faults& faults, std::string& error) {
     for (const FaultName& f : FAULTS) {
         if (kind != f.name) continue;
         long long n = 0;
-        if (eq == std::string::npos || !number(text.c_str() + eq + 1, 0, LONG_MAX, n)) {
+        if (eq == std::string::npos || !parseNumber(text.c_str() + eq + 1, 0, LONG_MAX, n)) {
             error = "--fault " + kind + " needs =N, a byte or block number from 0";
             return false;
         }
@@ -72,7 +62,7 @@ bool latency(const std::string& text, Latencies& latencies, std::string& error) 
     for (const LatencyName& l : LATENCIES) {
         if (name != l.name) continue;
         long long us = 0;
-        if (eq == std::string::npos || !number(text.c_str() + eq + 1, 0, 60000000, us)) {
+        if (eq == std::string::npos || !parseNumber(text.c_str() + eq + 1, 0, 60000000, us)) {
             error = "--latency " + name + " needs =US, microseconds from 0 to 60000000";
             return false;
         }
@@ -126,13 +116,13 @@ bool parseSimOption(int argc, char** argv, int index, Config& config, int& consu
             return missing("1C0 or 1J0");
         }
     } else if (option == "--doors") {
-        if (!number(value, 0, 15, n)) return missing("a door mask from 0 to 15");
+        if (!parseNumber(value, 0, 15, n)) return missing("a door mask from 0 to 15");
         config.doors = static_cast<unsigned>(n);
     } else if (option == "--sim-login") {
-        if (!number(value, 0, 65535, n)) return missing("a login code from 0 to 65535");
+        if (!parseNumber(value, 0, 65535, n)) return missing("a login code from 0 to 65535");
         config.loginCode = static_cast<int>(n);
     } else if (option == "--silence") {
-        if (!number(value, 1, 3600000, n)) return missing("milliseconds from 1 to 3600000");
+        if (!parseNumber(value, 1, 3600000, n)) return missing("milliseconds from 1 to 3600000");
         config.silenceTimeout = n * 1000;
     } else if (option == "--latency") {
         if (!latency(value, config.latency, error)) return false;
@@ -155,7 +145,8 @@ std::string simOptionsHelp() {
            "  --doors MASK            door modules present, 0-15: 1 front left, 2 front right,\n"
            "                          4 rear left, 8 rear right (default 15)\n"
            "  --rear-by-part-number   the seventh extended block repeats the part number\n"
-           "  --sim-login CODE        login code the module accepts (default 10849)\n"
+           "  --sim-login CODE        login code the module accepts (default " +
+           std::to_string(common::DEFAULT_LOGIN_CODE) + ")\n" +
            "  --silence MS            the module drops the link after MS of silence (default 1000)\n"
            "  --latency NAME=US       module delay in microseconds; NAME is syncAfterAddress,\n"
            "                          keyByte, complement, nextByte or blockStart\n"

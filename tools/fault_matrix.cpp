@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "host/com1_simulated_line.h"

@@ -13,6 +13,10 @@
 // time is modelled: the gap from a module byte to the complement after it is
 // the program's reaction plus its own pause. Echoes are not recorded.
 //
+// --usb-latency MS delivers the module's bytes as a USB adapter with that
+// latency timer would (tools/vantaro_sim_usb.h). A rate far below 300 baud
+// on the pty is the 5-baud frame: QEMU shows its guest's 5 baud as 50.
+//
 // The tool keeps a slave descriptor of its own open for its whole run, so
 // the master never sees a hang-up between two runs of the program.
 #include <poll.h>
@@ -39,6 +43,9 @@
 #include "common/event_queue.h"
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
+#include "sim/qemu_trace.h"
+#include "tools/vantaro_sim_usb.h"
+#include "tools/vantaro_sim_wakeup.h"
 
 namespace {
 
@@ -48,7 +55,8 @@ const char* const PROGRAM = "vantaro-sim";
 // master as the wire towards the program.
 class PtyHost final : public sim::LineHost {
 public:
-    explicit PtyHost(int master) : master_(master), start_(std::chrono::steady_clock::now()) {}
+    explicit PtyHost(int master)
+        : master_(master), start_(std::chrono::steady_clock::now()), output_(master, *this) {}
 
     sim::Micros now() override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -58,11 +66,9 @@ public:
     void at(sim::Micros t, std::function<void()> fn) override { events_.at(t, std::move(fn)); }
     void toProgram(std::uint8_t byte) override {
         if (timing_ && !echoing_) std::fprintf(timing_, "M %lld %02X\n", monotonicMicros(), byte);
-        // A program that does not read fills the slave's input; the line
-        // then loses the byte, as a UART would overrun.
-        if (::write(master_, &byte, 1) < 0) {
-        }
+        output_.send(byte);
     }
+    simtool::AdapterOutput& output() { return output_; }
 
     // How long ppoll() may sleep before the next event is due; nullptr for
     // as long as it takes. Microseconds, not poll()'s milliseconds: rounding
@@ -101,11 +107,13 @@ private:
     int master_;
     std::chrono::steady_clock::time_point start_;
     common::EventQueue events_;
+    simtool::AdapterOutput output_;
 };
 
 void printHelp() {
     std::printf(
-        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [simulator options]\n"
+        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [--wakeup-detect MODE]\n"
+        "       [simulator options]\n"
         "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
         "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
         "\n"
@@ -113,6 +121,13 @@ void printHelp() {
         "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
         "  --timing FILE  write the monotonic time of every module byte written and\n"
         "                 every program byte read to FILE (microseconds)\n"
+        "  --wakeup-detect native|breaklog=FILE|qemu-trace=FILE|flush\n"
+        "                 how the tester's address frame is seen besides a 5-baud byte:\n"
+        "                 from the break edges libvantaro-breaklog.so logs to FILE, from\n"
+        "                 the FT232's SET_DATA requests in QEMU's trace FILE, or the\n"
+        "                 first input flush after the line was opened\n"
+        "  --usb-latency MS  deliver bytes as a USB adapter with this latency timer\n"
+        "                 does: when it runs out or a 62-byte packet is full\n"
         "  --help         this text\n"
         "\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
@@ -173,11 +188,24 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
+    simtool::WakeupDetectOption wakeupDetect;
+    sim::Micros usbLatency = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
             printHelp();
             return 0;
+        }
+        if (arg == "--wakeup-detect") {
+            std::string error;
+            if (i + 1 >= argc) return usageError("--wakeup-detect needs a mode");
+            if (!simtool::parseWakeupDetect(argv[++i], wakeupDetect, error)) return usageError(error);
+            continue;
+        }
+        if (arg == "--usb-latency") {
+            if (i + 1 >= argc || !simtool::parseUsbLatency(argv[++i], usbLatency))
+                return usageError("--usb-latency needs milliseconds from 1 to 255");
+            continue;
         }
         if (arg == "--link" || arg == "--report" || arg == "--timing") {
             if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
@@ -228,6 +256,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim::Module& module = *modulePtr;
+    std::string detectError;
+    std::unique_ptr<simtool::WakeupDetect> detect =
+        simtool::makeWakeupDetect(wakeupDetect, host, module, master, slaveName, detectError);
+    if (!detect) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
+        return 1;
+    }
 
     if (!linkPath.empty() && !makeLink(linkPath, slaveName)) return 1;
     std::printf("%s\n", slaveName);
@@ -240,25 +275,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     host.setTiming(timing);
+    host.output().setLatency(usbLatency);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {signals, POLLIN, 0}};
+        pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {detect->fd(), POLLIN, 0}};
         timespec ts;
-        int n = ppoll(fds, 2, host.pollTimeout(ts), nullptr);
+        int n = ppoll(fds, detect->fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
         if (n < 0 && errno != EINTR) {
             std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
             status = 1;
             break;
         }
         if (n > 0 && fds[1].revents) break;
+        // Before the master: the tester's open comes before its flush.
+        if (n > 0 && (fds[2].revents & POLLIN)) detect->readable();
         if (n > 0 && (fds[0].revents & POLLIN)) {
             unsigned char chunk[256];
-            ssize_t got = read(master, chunk, sizeof chunk);
+            ssize_t got = detect->fromMaster(chunk, read(master, chunk, sizeof chunk));
             host.recordFromProgram(chunk, got);
             long baud = 9600;
             pc::serial::readRate(master, baud);
-            if (baud <= 0) baud = 9600;
+            baud = baud <= 0 ? 9600 : sim::wireRate(baud);
             for (ssize_t k = 0; k < got; ++k) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);

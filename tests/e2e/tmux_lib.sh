@@ -1,5 +1,9 @@
-# Helpers for end-to-end runs of the real binaries in an 80x25 tmux window.
-# Each test gets its own tmux server (socket) and scratch directory.
+# Helpers for end-to-end runs of the real binaries in a tmux window.
+# Each test gets its own tmux server (socket) and scratch directory; the
+# first failed check ends the test with the screen in the message.
+
+# Without tmux the test cannot run: ctest shows it as skipped (code 77).
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 
 E2E_SOCKET="vantaro-e2e-$$"
 E2E_DIR="$(mktemp -d /tmp/vantaro-e2e.XXXXXX)"
@@ -20,16 +24,21 @@ fail() {
     exit 1
 }
 
-# Starts an interactive shell in an 80x25 window, in the scratch directory.
+# Starts an interactive shell in a window of $1 x $2 (default 80x25), in
+# the scratch directory.
 start_shell() {
-    tmx new-session -d -s e2e -x 80 -y 25 -c "$E2E_DIR" "env -i HOME=$E2E_DIR HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 TERM=$TERM bash --norc --noprofile"
+    local cols="${1:-80}" rows="${2:-25}"
+    tmx new-session -d -s e2e -x "$cols" -y "$rows" -c "$E2E_DIR" "env -i HOME=$E2E_DIR HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 TERM=$TERM bash --norc --noprofile"
     tmx set -g status off
-    tmx resize-window -t e2e -x 80 -y 25 2>/dev/null || true
+    resize "$cols" "$rows"
     sleep 0.3
 }
+resize() { tmx resize-window -t e2e -x "$1" -y "$2" 2>/dev/null || true; }
 
 send() { tmx send-keys -t e2e "$@"; }
 screen() { tmx capture-pane -p -t e2e; }
+# The screen with its colours and attributes as escape sequences.
+screen_escapes() { tmx capture-pane -p -e -t e2e; }
 # Row N (1-based) of the window.
 screen_row() { screen | sed -n "${1}p"; }
 
@@ -43,9 +52,35 @@ wait_for() {
     fail "did not see '$text' within ${limit}s"
 }
 
-# Waits until a command run in the shell has finished: it prints a marker.
+# Runs a command in the shell; when it has finished the shell prints
+# E2E-DONE-<its exit status>.
 run_in_shell() {
     send "$1; echo E2E-DONE-\$?" Enter
+}
+
+# Runs a program (a command line without single quotes) on a cleared
+# screen, with the terminal's settings saved before and after it; its pid
+# goes to vantaro.pid, its exit status shows as E2E-DONE-<status>.
+run_program() {
+    rm -f "$E2E_DIR/vantaro.pid"
+    send "clear; stty -g > before.stty; bash -c 'echo \$\$ > vantaro.pid; exec $1'; r=\$?; stty -g > after.stty; echo E2E-DONE-\$r" Enter
+}
+
+# The pid of the program run_program started.
+program_pid() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        [ -s "$E2E_DIR/vantaro.pid" ] && { cat "$E2E_DIR/vantaro.pid"; return; }
+        sleep 0.1
+    done
+    fail "the program did not start"
+}
+
+# The program run_program started ends with status $1 within $2 seconds
+# (default 5) and leaves the terminal's settings as they were.
+expect_exit() {
+    wait_for "E2E-DONE-$1" "${2:-5}"
+    cmp -s "$E2E_DIR/before.stty" "$E2E_DIR/after.stty" || fail "terminal settings changed"
 }
 
 # Waits until the screen no longer shows $1, for at most $2 seconds.
@@ -67,6 +102,33 @@ screen_text() {
 }
 screen_cell() { screen_text "$1" "$2" 1; }
 
+# The spinner at column 76 of row 23 shows at least three shapes in $1
+# samples 50 ms apart (default 40: 2 s).
+spinner_turns() {
+    local seen="" c i
+    for ((i = 0; i < ${1:-40}; i++)); do
+        c="$(screen_cell 76 23)"
+        case "$seen" in *"$c"*) ;; *) seen="$seen$c" ;; esac
+        sleep 0.05
+    done
+    [ "${#seen}" -ge 3 ]
+}
+
+# What option 1 of the main menu shows: the wake-up panel, then the
+# module's part number at column 18 of row 5 and a turning spinner.
+expect_connection() {
+    wait_for "Estableciendo comunicación con" 5
+    wait_for "Módulo Comfort" 1
+    wait_for "Referencia:" 1
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(screen_text 18 5 3)" = "1C0" ] && break
+        sleep 0.1
+    done
+    [ "$(screen_text 18 5 3)" = "1C0" ] || fail "no part number at column 18 of row 5"
+    spinner_turns || fail "the spinner does not turn"
+}
+
 # From a fresh start of the program to the main menu.
 to_main_menu() {
     wait_for "para el grupo VAG" 10
@@ -74,6 +136,27 @@ to_main_menu() {
     send x
     wait_for "M E N U     P R I N C I P A L" 5
 }
+
+# vantaro-sim on the pseudo-terminal link $1, with further options; its pid
+# in SIM_PID, its output in sim.out.
+SIM_PID=""
+start_sim() {
+    local link="$1" i
+    shift
+    "$BUILD/vantaro-sim" --link "$link" "$@" > "$E2E_DIR/sim.out" 2>&1 &
+    SIM_PID=$!
+    for ((i = 0; i < 50; i++)); do [ -e "$link" ] && return; sleep 0.1; done
+    fail "vantaro-sim made no link: $(cat "$E2E_DIR/sim.out")"
+}
+
+# Ends vantaro-sim as a user would, with SIGTERM.
+stop_sim() {
+    [ -n "$SIM_PID" ] || return 0
+    kill -TERM "$SIM_PID" 2>/dev/null || true
+    wait "$SIM_PID" 2>/dev/null || true
+    SIM_PID=""
+}
+trap 'stop_sim; e2e_cleanup' EXIT
 
 # Simulator latencies short enough for whole backups in real time.
 FAST_SIM="--latency syncAfterAddress=20000 --latency keyByte=2000 --latency complement=100 --latency nextByte=100 --latency blockStart=1000"

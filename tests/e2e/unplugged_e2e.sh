@@ -13,24 +13,19 @@ source "$(dirname "$0")/tmux_lib.sh"
 
 cp "$SRC/examples/strings.046" "$SRC/examples/strings.146" "$E2E_DIR/"
 LINK="$E2E_DIR/kline"
-SIM_PID=""
-start_sim() {
-    "$BUILD/vantaro-sim" --link "$LINK" $FAST_SIM > "$E2E_DIR/sim.out" 2>&1 &
-    SIM_PID=$!
-    local i
-    for ((i = 0; i < 50; i++)); do [ -e "$LINK" ] && break; sleep 0.1; done
-    [ -e "$LINK" ] || fail "vantaro-sim made no link: $(cat "$E2E_DIR/sim.out")"
-}
-trap '[ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; e2e_cleanup' EXIT
-
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Where each of the program's threads waits in the kernel.
+threads() {
+    local t
+    for t in /proc/"$pid"/task/*; do printf '%s:%s ' "${t##*/}" "$(cat "$t/wchan" 2>/dev/null)"; done
+}
 
-start_sim
+start_sim "$LINK" $FAST_SIM
 start_shell
-run_in_shell "bash -c 'echo \$\$ > vantaro.pid; exec $BUILD/vantaro --port $LINK'"
+run_program "$BUILD/vantaro --port $LINK"
 to_main_menu
-pid="$(cat "$E2E_DIR/vantaro.pid")"
+pid="$(program_pid)"
 send 1
 wait_for "1C0959799" 10
 wait_for "1. Realizar Back-Up desde CCM a fichero" 5
@@ -63,24 +58,15 @@ printf 'unplugged e2e: main menu %d ms after the kill, CPU %d ms = %d.%02d %% of
 
 # The cable back: the simulator on the same path, over its stale link.
 [ -L "$LINK" ] || fail "the killed simulator's link is gone; the stale-link case is not shown"
-start_sim
+start_sim "$LINK" $FAST_SIM
 t2="$(now_ms)"
 send 1
 # The new link is up when the spinner turns (the keep-alive cycles run).
-spinner_turns() {
-    local seen="" c j
-    for ((j = 0; j < 20; j++)); do
-        c="$(screen_cell 76 23)"
-        case "$seen" in *"$c"*) ;; *) seen="$seen$c" ;; esac
-        sleep 0.05
-    done
-    [ "${#seen}" -ge 3 ]
-}
 for ((i = 0; i < 15; i++)); do
-    spinner_turns && break
+    spinner_turns 20 && break
     sleep 0.5
 done
-spinner_turns || fail "no connection after the simulator came back on $(cat "$E2E_DIR/sim.out"); threads waiting in: $(threads)"
+spinner_turns 20 || fail "no connection after the simulator came back on $(cat "$E2E_DIR/sim.out"); threads waiting in: $(threads)"
 wait_for "1C0959799" 1
 t3="$(now_ms)"
 # The new connection starts at the options panel, whatever the menu was
@@ -90,5 +76,5 @@ echo "unplugged e2e: connected again, spinner turning $((t3 - t2)) ms after opti
 send Escape
 wait_for "M E N U     P R I N C I P A L" 8
 send q
-wait_for "E2E-DONE-0" 5
+expect_exit 0 5
 echo "unplugged e2e: ok"

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/login_code.h"
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "host/com1_simulated_line.h"
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::useCom1(std::move(line));
 
     cycles = 0;
-    initECU(COMFORT_ADDRESS, 10849, fewCycles);
+    initECU(COMFORT_ADDRESS, common::DEFAULT_LOGIN_CODE, fewCycles);
     if (portOpen != 0) __builtin_trap();
     pc::useCom1(nullptr);
     return 0;

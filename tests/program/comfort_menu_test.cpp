@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -280,9 +281,11 @@ protected:
         char pattern[] = "/tmp/vantaro-menu-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
+        ASSERT_NE(getcwd(previousDir, sizeof previousDir), nullptr);
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void TearDown() override {
+        EXPECT_EQ(chdir(previousDir), 0);
         if (vpc) {
             for (const auto& d : vpc->module().deviations())
                 ADD_FAILURE() << "module saw at " << d.t << ": " << d.what;
@@ -328,6 +331,7 @@ protected:
 
     std::unique_ptr<testpc::VirtualPc> vpc;
     std::string dir;
+    char previousDir[4096] = "";
 };
 
 using Writes = std::vector<std::pair<int, int>>;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "platform/machine.h"
 #include "platform/pc.h"

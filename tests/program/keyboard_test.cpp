@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "host/virtual_machine.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"

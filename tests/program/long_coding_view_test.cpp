@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "platform/machine.h"
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/login_code.h"
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "platform/machine.h"
@@ -20,7 +22,7 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-const int LOGIN = 10849;
+const int LOGIN = common::DEFAULT_LOGIN_CODE;
 
 // The connection's callback: counts its calls, keeps what it was given and
 // asks to stop on call number stopAt.

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
@@ -43,12 +43,7 @@ private:
 class ProgramRun : public ::testing::Test {
 protected:
     // The machine and the program's globals as at program start.
-    void SetUp() override {
-        pc::startVirtualMachine();
-        std::memset(glVersion, 0, sizeof glVersion);
-        std::memset(texts0, 0, sizeof texts0);
-        std::memset(texts1, 0, sizeof texts1);
-    }
+    void SetUp() override { pc::startVirtualMachine(); }
     static void copyExampleTexts() {
         for (const char* name : {"strings.046", "strings.146"})
             std::filesystem::copy_file(std::string(VANTARO_SOURCE_DIR "/examples/") + name, name);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "platform/machine.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
@@ -22,10 +23,7 @@ const std::string DOUBLE_H(76, '\xCD');
 
 class StartScreens : public ::testing::Test {
 protected:
-    void SetUp() override {
-        pc::startVirtualMachine();
-        std::memset(glVersion, 0, sizeof glVersion);  // as at program start
-    }
+    void SetUp() override { pc::startVirtualMachine(); }
     static pc::Micros now() { return pc::eventClock().now(); }
 };
 

@@ -22,13 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
+#include "support/sim_process.h"
 
 extern char** environ;
 
@@ -245,7 +248,121 @@ TEST_F(SerialDevicePty, BreakDrawnFrameDropsNoiseAndQueuesItsEcho) {
     pc::com1Close();
 }
 
+// A driver that takes 5 baud and sends faster (ftdi_sio programs about 294
+// baud): the cable's echo comes within milliseconds of the write.
+void echoAtOnce(int master) {
+    std::vector<unsigned char> address = drainMaster(master, 500);
+    ASSERT_EQ(address, std::vector<unsigned char>{0x46});
+    writeMaster(master, address);
+}
+
+TEST_F(SerialDevicePty, TooEarlyEchoUnderAutoDrawsTheFrameWithBreak) {
+    openCom1At5(Wakeup::Auto);
+    ASSERT_EQ(masterRate(master), 5);
+    const pc::Micros start = pc::eventClock().now();
+    pc::com1Write(0x46);
+    echoAtOnce(master);
+
+    // The early echo is dropped and the frame drawn again at the link's rate;
+    // its echo is queued once the drawn frame is complete.
+    EXPECT_EQ(awaitReceived(1, 3500), std::vector<unsigned char>{0x46});
+    EXPECT_GE(pc::eventClock().now() - start, 1995000) << "the early echo was taken";
+    EXPECT_EQ(masterRate(master), 9600);
+    EXPECT_FALSE(pc::com1WakeupRefused());
+    pc::com1Close();
+
+    // The device keeps its lesson: the next connection draws at once.
+    ASSERT_TRUE(pc::com1Open(5)) << pc::com1Error();
+    EXPECT_EQ(masterRate(master), 9600);
+    pc::com1Close();
+}
+
+TEST_F(SerialDevicePty, TooEarlyEchoUnderNativeIsRefused) {
+    openCom1At5(Wakeup::Native);
+    pc::com1Write(0x46);
+    echoAtOnce(master);
+    EXPECT_TRUE(awaitReceived(1, 500).empty()) << "the early echo was taken";
+    EXPECT_TRUE(pc::com1WakeupRefused());
+    EXPECT_EQ(masterRate(master), 5) << "native was asked for: no break frame";
+    pc::com1Close();
+
+    ASSERT_TRUE(pc::com1Open(5)) << pc::com1Error();
+    EXPECT_FALSE(pc::com1WakeupRefused()) << "a new connection starts clean";
+    pc::com1Close();
+}
+
+TEST_F(SerialDevicePty, TraceBeginsWithTheDeviceAndWhatWasMadeOfIt) {
+    const std::string path = testing::TempDir() + "/device.trace";
+    std::string error;
+    ASSERT_TRUE(pc::openLineTrace(path, error)) << error;
+    openCom1At5(Wakeup::Auto);
+    pc::com1Close();
+    pc::closeLineTrace();
+
+    std::ifstream in(path);
+    std::string header, device, latency;
+    std::getline(in, header);
+    std::getline(in, device);
+    std::getline(in, latency);
+    EXPECT_NE(device.find("-- device " + slave + ": driver none; wake-up native (5 baud)"),
+              std::string::npos)
+        << device;
+    // A pseudo-terminal has no serial_struct and no latency timer.
+    EXPECT_NE(latency.find("-- low latency not offered by the driver: no latency timer"),
+              std::string::npos)
+        << latency;
+}
+
 /* ---- the wake-up decisions ---------------------------------------------- */
+
+TEST(SerialWakeup, NativeEchoJudgedByTheFrameTime) {
+    struct Row {
+        Wakeup requested;
+        long long sinceWriteMs;
+        pc::serial::NativeEcho expected;
+    };
+    using pc::serial::NativeEcho;
+    const Row rows[] = {
+        {Wakeup::Auto, 34, NativeEcho::DrawWithBreak},  // 10 bits at 294 baud
+        {Wakeup::Native, 34, NativeEcho::Refuse},
+        {Wakeup::Auto, 0, NativeEcho::DrawWithBreak},
+        {Wakeup::Auto, 1499, NativeEcho::DrawWithBreak},
+        {Wakeup::Auto, 1500, NativeEcho::Accept},
+        {Wakeup::Auto, 2000, NativeEcho::Accept},  // a real 5-baud frame
+        {Wakeup::Native, 2001, NativeEcho::Accept},
+        {Wakeup::Native, 60000, NativeEcho::Accept},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(pc::serial::judgeNativeEcho(r.requested, r.sinceWriteMs * 1000), r.expected)
+            << r.sinceWriteMs << " ms, requested " << static_cast<int>(r.requested);
+}
+
+TEST(SerialLowLatency, TraceLineSaysWhatHappened) {
+    using Outcome = pc::serial::LowLatency::Outcome;
+    struct Row {
+        Outcome outcome;
+        int error;
+        int before;
+        int after;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {Outcome::Set, 0, 16, 1, "low latency on: latency timer 16 ms, now 1 ms"},
+        {Outcome::Set, 0, -1, -1, "low latency on: no latency timer"},  // a 16550
+        {Outcome::AlreadyOn, 0, 1, 1, "low latency already on: latency timer 1 ms"},
+        {Outcome::Refused, EPERM, 16, 16,
+         "low latency refused (Operation not permitted): latency timer 16 ms"},
+        {Outcome::NotOffered, ENOTTY, -1, -1, "low latency not offered by the driver: no latency timer"},
+    };
+    for (const Row& r : rows) {
+        pc::serial::LowLatency state;
+        state.outcome = r.outcome;
+        state.error = r.error;
+        state.timerBefore = r.before;
+        state.timerAfter = r.after;
+        EXPECT_EQ(pc::serial::describeLowLatency(state), r.expected);
+    }
+}
 
 TEST(SerialWakeup, MethodByDriver) {
     struct Row {
@@ -306,55 +423,6 @@ TEST(SerialWakeup, BreakScheduleReadsBackAsItsByte) {
 
 /* ---- against vantaro-sim ------------------------------------------------ */
 
-std::string binaryDir() {
-    const char* env = std::getenv("VANTARO_BINARY_DIR");
-    return env && *env ? env : VANTARO_BINARY_DIR;
-}
-
-// vantaro-sim as a child process with its device path read from stdout.
-class SimProcess {
-public:
-    explicit SimProcess(std::vector<std::string> options) {
-        std::string tool = binaryDir() + "/vantaro-sim";
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::vector<std::string> args = {tool};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        pollfd p{out[0], POLLIN, 0};
-        char c;
-        while (pid_ > 0 && poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
-            device_ += c;
-        close(out[0]);
-    }
-    ~SimProcess() { stop(); }
-    const std::string& device() const { return device_; }
-    // Ends it as a user would; its exit status.
-    int stop() {
-        if (pid_ <= 0) return status_;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);  // also reaps one that has ended by itself
-        pid_ = -1;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = -1;
-    std::string device_;
-};
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -363,16 +431,14 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
+    pc::startVirtualMachine();
     pc::useRealClock();
     const std::string report = testing::TempDir() + "vantaro_sim_report.txt";
     std::remove(report.c_str());
-    SimProcess simulator({"--report", report});
+    testpc::SimProcess simulator({"--report", report});
     ASSERT_EQ(simulator.device().rfind("/dev/pts/", 0), 0u) << simulator.device();
 
     pc::useCom1(pc::makeSerialDevice(simulator.device(), Wakeup::Auto));
-    bufferin = 0;
-    bufferout = 0;
-    blockNumber = 0;
     openCom1();
     ASSERT_EQ(portOpen, 1) << pc::com1Error();
 
@@ -409,7 +475,7 @@ TEST(SerialDeviceSim, LinkNeverReplacesAFile) {
         std::ofstream f(path);
         f << "keep me\n";
     }
-    SimProcess simulator({"--link", path});
+    testpc::SimProcess simulator({"--link", path});
     EXPECT_EQ(simulator.device(), "");
     EXPECT_NE(simulator.stop(), 0);
     EXPECT_EQ(readFile(path), "keep me\n");

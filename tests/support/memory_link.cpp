@@ -1,4 +1,5 @@
 // See memory_link.h.
+#include "common/login_code.h"
 #include "support/memory_link.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ int runInConnection(const std::function<int()>& op) {
     pendingOp = op;
     opRan = false;
     opResult = 0;
-    initECU(COMFORT_ADDRESS, 10849, runPendingOp);
+    initECU(COMFORT_ADDRESS, common::DEFAULT_LOGIN_CODE, runPendingOp);
     EXPECT_TRUE(opRan) << "the connection never reached its keep-alive loop";
     pendingOp = nullptr;
     return opResult;

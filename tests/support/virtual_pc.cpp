@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "host/virtual_machine.h"
 #include "obd/serial_port.h"
 #include "platform/machine.h"
 
@@ -37,10 +38,6 @@ VirtualPc::~VirtualPc() {
 }
 
 void VirtualPc::wire(std::unique_ptr<pc::SimulatedLine> line) {
-    // The driver as at program start, also when several tests share a process.
-    bufferin = 0;
-    bufferout = 0;
-    portOpen = 0;
     line_ = line.get();
     pc::useCom1(std::move(line));
 }

@@ -10,13 +10,9 @@
 #include <string>
 
 #include "sim/kline_module.h"
+#include "support/sim_process.h"
 
 namespace {
-
-std::string binaryDir() {
-    const char* env = std::getenv("VANTARO_BINARY_DIR");
-    return env && *env ? env : VANTARO_BINARY_DIR;
-}
 
 void writeFile(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -69,7 +65,7 @@ protected:
     }
     ToolRun compare(const std::string& a, const std::string& b) { return run("'" + a + "' '" + b + "'"); }
     ToolRun run(const std::string& arguments) {
-        std::string command = "cd '" + dir + "' && LC_ALL=C.UTF-8 '" + binaryDir() +
+        std::string command = "cd '" + dir + "' && LC_ALL=C.UTF-8 '" + testpc::binaryDir() +
                               "/vantaro-compare' " + arguments + " 2>&1";
         ToolRun result{-1, ""};
         std::FILE* p = popen(command.c_str(), "r");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "host/virtual_machine.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 

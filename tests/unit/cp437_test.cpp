@@ -69,4 +69,32 @@ TEST(Cp437, Utf8Encoding) {
     }
 }
 
+TEST(Cp437, Utf8DecodingAndItsByte) {
+    struct Case {
+        std::string utf8;
+        long code;  // -1: not valid UTF-8
+        int byte;
+    };
+    const Case cases[] = {
+        {"A", 'A', 'A'},
+        {"\xC3\xB1", 0xF1, 0xA4},                // n with tilde
+        {"\xE2\x95\x94", 0x2554, 0xC9},          // a box corner
+        {"\xE2\x82\xAC", 0x20AC, '?'},           // the euro sign: no such byte
+        {"\xF0\x9F\x98\x80", 0x1F600, '?'},
+        {"\xC3\x28", -1, '?'},                   // bad continuation byte
+        {"\xE0\x81\x81", -1, '?'},               // overlong
+        {"\xED\xA0\x80", -1, '?'},               // a surrogate
+        {"\xF4\x90\x80\x80", -1, '?'},           // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.utf8.data());
+        const int length = static_cast<int>(c.utf8.size());
+        EXPECT_EQ(pc::utf8SequenceLength(bytes[0]), length);
+        EXPECT_EQ(pc::decodeUtf8(bytes, length), c.code);
+        EXPECT_EQ(pc::utf8ToCp437(bytes, length), c.byte);
+    }
+    for (int lead : {0x80, 0xBF, 0xC0, 0xC1, 0xF5, 0xFF}) EXPECT_EQ(pc::utf8SequenceLength(lead), 0) << lead;
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
@@ -25,16 +27,29 @@ protected:
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         previous = cwd;
+        for (auto& [name, value] : savedEnvironment) {
+            const char* v = std::getenv(name);
+            value = v ? std::optional<std::string>(v) : std::nullopt;
+        }
         ASSERT_EQ(chdir((root + "/cwd").c_str()), 0);
         setenv("HOME", (root + "/home").c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         setenv("XDG_DATA_DIRS", (root + "/sys1:" + root + "/sys2").c_str(), 1);
     }
-    void TearDown() override { ASSERT_EQ(chdir(previous.c_str()), 0); }
+    // The next test in this process sees the environment it had before.
+    void TearDown() override {
+        for (const auto& [name, value] : savedEnvironment) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
+        ASSERT_EQ(chdir(previous.c_str()), 0);
+    }
 
     void put(const std::string& dir) { std::ofstream(root + dir + "/strings.046") << "0,0 x\n"; }
 
     std::string root, previous;
+    std::pair<const char*, std::optional<std::string>> savedEnvironment[3] = {
+        {"HOME", {}}, {"XDG_DATA_HOME", {}}, {"XDG_DATA_DIRS", {}}};
 };
 
 TEST_F(DataFiles, FirstDirectoryHoldingTheFileWins) {

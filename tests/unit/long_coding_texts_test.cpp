@@ -46,7 +46,7 @@ std::vector<LoadCase> cases() {
     longLine += "1,2 no es una linea" + std::string(27, '.');
     return {
         {"line_feeds", "0,0 Uno\n3,8 Todo el byte\n", {{0, 0, "Uno\n"}, {3, 8, "Todo el byte\n"}}},
-        {"cr_lf", "0,0 Uno\r\n1,1 a\rb\r\n", {{0, 0, "Uno\n"}, {1, 1, "a\rb\n"}}},
+        {"carriage_returns_dropped", "0,0 Uno\r\n1,1 a\rb\r\r\n", {{0, 0, "Uno\n"}, {1, 1, "ab\n"}}},
         {"later_line_wins", "2,3 primero\n2,3 segundo\n", {{2, 3, "segundo\n"}}},
         {"any_order_any_separator", "9,8-z\n0,0\ta\n", {{9, 8, "z\n"}, {0, 0, "a\n"}}},
         {"bad_lines_skipped",
@@ -60,6 +60,10 @@ std::vector<LoadCase> cases() {
          {{6, 6, letters(78, 'A') + "\n"}, {7, 7, "sigue\n"}}},
         {"utf8_converted", "0,1 M\xC3\xB3" "dulo a\xC3\xB1o \xE2\x82\xAC\n",
          {{0, 1, "M\xA2" "dulo a\xA4o ?\n"}}},
+        // U+25D9 and U+266A are the glyphs of 0x0A and 0x0D: decoded, they
+        // end no line and are no carriage return.
+        {"utf8_glyphs_of_line_ends", "0,3 \xE2\x97\x99" "b\xE2\x99\xAA\n4,0 c\n",
+         {{0, 3, "\x0A" "b\x0D\n"}, {4, 0, "c\n"}}},
         {"utf8_with_byte_order_mark", "\xEF\xBB\xBF" "0,2 \xC3\xA1\n", {{0, 2, "\xA0\n"}}},
         {"cp437_taken_as_is", "0,1 M\xA2" "dulo\n0,2 \xC3\n", {{0, 1, "M\xA2" "dulo\n"}, {0, 2, "\xC3\n"}}},
         {"ctrl_z_ends_file", "0,0 a\n\x1A" "1,1 b\n", {{0, 0, "a\n"}}},

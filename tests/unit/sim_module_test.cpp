@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/event_queue.h"
+#include "common/login_code.h"
 #include "sim/kline_module.h"
 
 namespace {
@@ -256,7 +257,7 @@ std::string tempPath(const char* name) {
 TEST(SimModule, GoodProgramRunsWholeConnectionWithoutDeviations) {
     Rig rig;
     Program& p = rig.program;
-    std::vector<Bytes> ident = p.connect(10849);
+    std::vector<Bytes> ident = p.connect(common::DEFAULT_LOGIN_CODE);
     ASSERT_EQ(ident.size(), 16u) << rig.deviationsText();
     EXPECT_EQ(ident, sim::identificationBlocks(rig.config));
     EXPECT_EQ(p.loginAnswer, 0x09);
@@ -415,7 +416,7 @@ TEST(SimModule, WrongLoginRefusesEepromRequests) {
 
 TEST(SimModule, RequestsTheModuleCannotServeGetARefusal) {
     Rig rig;
-    ASSERT_EQ(rig.program.connect(10849).size(), 16u);
+    ASSERT_EQ(rig.program.connect(common::DEFAULT_LOGIN_CODE).size(), 16u);
     Bytes answer;
     EXPECT_EQ(rig.program.readEeprom(0, 0x1000, answer), 0x0A);
     EXPECT_EQ(rig.program.readEeprom(47, 0x1000, answer), 0x0A);
@@ -455,7 +456,7 @@ TEST(SimModule, AddressWhileAwakeStartsAFreshLink) {
     sim::Config c;
     c.silenceTimeout = 5000 * MS;  // longer than the 2-second address frame
     Rig rig(c);
-    ASSERT_EQ(rig.program.connect(10849).size(), 16u);
+    ASSERT_EQ(rig.program.connect(common::DEFAULT_LOGIN_CODE).size(), 16u);
     EXPECT_TRUE(rig.module.loggedIn());
     EXPECT_EQ(rig.program.connect(4711).size(), 16u);  // counters from 1 again
     EXPECT_EQ(rig.module.wakeups(), 2);
@@ -466,7 +467,7 @@ TEST(SimModule, AddressWhileAwakeStartsAFreshLink) {
 TEST(SimModule, SilenceInsideAProgramBlockDropsTheLink) {
     Rig rig;
     Program& p = rig.program;
-    ASSERT_EQ(p.connect(10849).size(), 16u);
+    ASSERT_EQ(p.connect(common::DEFAULT_LOGIN_CODE).size(), 16u);
     p.sendByte(0x03);  // a block's length byte, then nothing
     EXPECT_EQ(p.readByte(), 0xFC);
     rig.host.runTo(rig.host.now() + rig.config.silenceTimeout + MS);
@@ -643,7 +644,7 @@ TEST(SimModule, EepromFileIsCreatedLoadedAndWrittenThrough) {
         ASSERT_EQ(bytes.size(), 65536u);
         sim::Eeprom def = sim::defaultEeprom(c.family);
         EXPECT_TRUE(std::equal(def.begin(), def.end(), reinterpret_cast<unsigned char*>(bytes.data())));
-        ASSERT_EQ(rig.program.connect(10849).size(), 16u);
+        ASSERT_EQ(rig.program.connect(common::DEFAULT_LOGIN_CODE).size(), 16u);
         Bytes answer;
         ASSERT_EQ(rig.program.writeEeprom(0x1101, 0xA5, answer), 0xF9);
         // On disk as soon as it is acknowledged, while the module still runs.

@@ -1,0 +1,24 @@
+// The program's start state (include/start_state.h): the shared globals
+// zeroed, and each module's own statics put back by the module.
+#include "include/start_state.h"
+
+#include <cstring>
+
+#include "include/vantaro.h"
+
+void resetProgramState() {
+    ecuData = tEcuData{};
+    std::memset(sendBuffer, 0, sizeof sendBuffer);
+    blockNumber = 0;
+    std::memset(epromBuffer, 0, sizeof epromBuffer);
+    blockDataCount = 0;
+    std::memset(texts0, 0, sizeof texts0);
+    std::memset(texts1, 0, sizeof texts1);
+    std::memset(glVersion, 0, sizeof glVersion);
+    connStar = 0;
+
+    resetComfortMenu();
+    resetLongCodingEditor();
+    resetBackupFiles();
+    resetSerialPort();
+}

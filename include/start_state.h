@@ -1,0 +1,13 @@
+// The program's start state: every global and static as a fresh process has
+// them. The program runs once per process and never needs it; the virtual
+// machine's start (host/virtual_machine.h) calls resetProgramState so that
+// every run in one process starts as a fresh one would.
+#pragma once
+
+void resetProgramState();
+
+// The parts kept in file-scope statics, each reset by its own module.
+void resetComfortMenu();       // app/comfort_menu.cpp
+void resetLongCodingEditor();  // app/long_coding_editor.cpp
+void resetBackupFiles();       // obd/backup_files.cpp
+void resetSerialPort();        // obd/serial_port.cpp

@@ -1,0 +1,16 @@
+// Each platform service's part of the start state: what resetPlatform()
+// (platform/console.cpp) puts back, so that every start of the virtual
+// machine finds the platform as a fresh process does. Nothing outside
+// platform/ includes this file.
+#pragma once
+
+namespace pc {
+
+void resetCom1();             // platform/com1.cpp: no backend, the UART idle
+void resetVectors();          // platform/vectors.cpp: the system's vectors
+void resetSettings();         // platform/settings.cpp: the default login code
+void resetTermination();      // platform/signals.cpp: no request, hold or cleanup
+void resetLineTrace();        // platform/line_trace.cpp: no trace
+void resetFileReplacement();  // platform/file_replacement.cpp: none in progress
+
+}  // namespace pc

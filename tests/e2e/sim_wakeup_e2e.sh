@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# vantaro-sim for a tester that draws the address frame with break: the
+# program itself with --wakeup break on a pseudo-terminal, where a break
+# carries nothing, and libvantaro-breaklog.so preloaded to log the break
+# edges that vantaro-sim --wakeup-detect breaklog=FILE reads the frame from.
+# Without the log the module never wakes; with it, one wake-up, no
+# deviation, and the connection reaches the options panel.
+set -euo pipefail
+BUILD="$(cd "$1" && pwd)"
+source "$(dirname "$0")/tmux_lib.sh"
+command -v tmux >/dev/null || exit 77
+
+start_sim() {
+    rm -f "$E2E_DIR/kline" "$E2E_DIR/report.txt"
+    "$BUILD/vantaro-sim" --link "$E2E_DIR/kline" --report "$E2E_DIR/report.txt" "$@" \
+        > "$E2E_DIR/sim.out" 2> "$E2E_DIR/sim.err" &
+    sim=$!
+    local i
+    for ((i = 0; i < 50; i++)); do [ -e "$E2E_DIR/kline" ] && break; sleep 0.1; done
+    [ -e "$E2E_DIR/kline" ] || fail "vantaro-sim made no link"
+}
+
+stop_sim() {
+    kill -TERM $sim
+    wait $sim || true
+}
+
+start_shell
+
+# 1. Break on a pty, no log: the frame is lost and the module sleeps.
+start_sim
+run_in_shell "$BUILD/vantaro --port $E2E_DIR/kline --wakeup break"
+to_main_menu
+send 1
+wait_for "Estableciendo comunicación con" 5
+wait_for "M E N U     P R I N C I P A L" 15
+send q
+wait_for "E2E-DONE-0" 5
+stop_sim
+grep -q "wakeups: 0" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" >&2; fail "a wake-up without the break log"; }
+
+# 2. The same with the break log.
+send "clear" Enter
+start_sim --wakeup-detect "breaklog=$E2E_DIR/breaks.log"
+run_in_shell "LD_PRELOAD=$BUILD/libvantaro-breaklog.so VANTARO_BREAK_LOG=$E2E_DIR/breaks.log $BUILD/vantaro --port $E2E_DIR/kline --wakeup break"
+to_main_menu
+send 1
+wait_for "Estableciendo comunicación con" 5
+wait_for "Back-Up EPROM" 15
+send Escape
+wait_for "M E N U     P R I N C I P A L" 8
+send q
+wait_for "E2E-DONE-0" 5
+stop_sim
+for want in "deviations: 0" "wakeups: 1"; do
+    grep -q "$want" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" "$E2E_DIR/sim.err" >&2; fail "break log: no '$want'"; }
+done
+# The program sets the line for each of the ten bits, then break off.
+edges="$(grep -c ' /dev/pts/' "$E2E_DIR/breaks.log")"
+[ "$edges" -eq 11 ] || fail "$edges break edges logged, 11 expected"
+[ ! -s "$E2E_DIR/sim.err" ] || { cat "$E2E_DIR/sim.err" >&2; fail "vantaro-sim complained"; }
+echo "sim wakeup e2e: ok"

@@ -1,0 +1,99 @@
+// The virtual machine's start puts back everything a run can leave behind,
+// in the program and in the platform, so that runs in one process do not
+// see each other.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/login_code.h"
+#include "host/virtual_machine.h"
+#include "include/vantaro.h"
+#include "obd/serial_port.h"
+#include "platform/event_clock.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+int cleanupsRun = 0;
+void countCleanup() { ++cleanupsRun; }
+void customHandler() {}
+
+bool screenBlank() {
+    for (int y = 1; y <= pc::SCREEN_ROWS; y++)
+        if (pc::screenRow(y) != std::string(pc::SCREEN_COLUMNS, ' ')) return false;
+    return true;
+}
+
+// Leaves a trace of a run in every kind of state there is.
+void dirtyEverything() {
+    viewSplashScreen(0, "9.9 Test");
+    ecuData.partNumber[0] = 'X';
+    blockNumber = 77;
+    sendBuffer[0] = 9;
+    epromBuffer[5] = 0x55;
+    texts0[1][2][0] = 'T';
+    drawStar();
+    menuComfort(ecuData);  // the menu leaves its first state
+    int option = '3', subOption = 'M';
+    handleLongCoding("Comfort:", &option, &subOption, ecuAddress_1C0, 8, texts0);
+    restoreCCM("/nonexistent/dir/backup.out");  // leaves a file notice
+    portOpen = 1;
+
+    pc::setLoginCode(1234);
+    pc::setSimulatedModule(true);
+    pc::setvect(pc::VECTOR_CTRL_C, customHandler);
+    pc::holdTermination();
+    pc::onTermination(countCleanup);
+    pc::requestTermination(15);
+    pc::textattr(0x1F);
+    pc::gotoxy(40, 12);
+    pc::scriptKey(0, 'k');
+    pc::eventClock().waitUntil(7000000, {});
+}
+
+TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
+    pc::startVirtualMachine();
+    dirtyEverything();
+    ASSERT_NE(glVersion[0], 0);
+    ASSERT_NE(fileNotice()[0], 0);
+    ASSERT_FALSE(screenBlank());
+
+    pc::startVirtualMachine();
+
+    // The program.
+    EXPECT_EQ(glVersion[0], 0);
+    EXPECT_EQ(ecuData.partNumber[0], 0);
+    EXPECT_EQ(blockNumber, 0);
+    EXPECT_EQ(sendBuffer[0], 0);
+    EXPECT_EQ(epromBuffer[5], 0);
+    EXPECT_EQ(texts0[1][2][0], 0);
+    EXPECT_EQ(connStar, 0);
+    EXPECT_EQ(fileNotice()[0], 0);
+    EXPECT_EQ(portOpen, 0);
+    EXPECT_EQ(bufferin, 0);
+    EXPECT_EQ(bufferout, 0);
+
+    // The platform.
+    EXPECT_EQ(pc::eventClock().now(), 0);
+    EXPECT_TRUE(screenBlank());
+    EXPECT_EQ(pc::currentAttribute(), 7);
+    EXPECT_EQ(pc::cursorX(), 1);
+    EXPECT_EQ(pc::cursorY(), 1);
+    EXPECT_TRUE(pc::keyScriptEmpty());
+    EXPECT_EQ(pc::loginCode(), common::DEFAULT_LOGIN_CODE);
+    EXPECT_FALSE(pc::simulatedModule());
+    EXPECT_NE(pc::getvect(pc::VECTOR_CTRL_C), customHandler);
+    EXPECT_FALSE(pc::terminationRequested());
+    EXPECT_EQ(pc::com1Backend(), nullptr);
+    pc::requestTermination(15);
+    EXPECT_TRUE(pc::terminationDue()) << "a hold from the last run is still in force";
+    EXPECT_EQ(cleanupsRun, 0);
+
+    // The menu starts over: its first call draws the options panel again.
+    pc::startVirtualMachine();
+    menuComfort(ecuData);
+    EXPECT_FALSE(screenBlank());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// vantaro-sim's "flush" wake-up: a tester whose address frame the pty
+// cannot carry, seen by the first input flush after it opened the line.
+// The test is the tester: it opens the simulator's device, flushes, and
+// reads the module's answer.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/serial_termios.h"
+#include "support/sim_process.h"
+
+namespace {
+
+// What arrives within `limit_ms`, at most `count` bytes.
+std::vector<unsigned char> readFor(int fd, int limit_ms, std::size_t count = 16) {
+    std::vector<unsigned char> got;
+    pollfd p{fd, POLLIN, 0};
+    while (got.size() < count && poll(&p, 1, limit_ms) > 0) {
+        unsigned char c;
+        if (read(fd, &c, 1) != 1) break;
+        got.push_back(c);
+    }
+    return got;
+}
+
+int openLine(const std::string& device) {
+    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) pc::serial::setRaw8N1(fd, 9600);
+    return fd;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::vector<unsigned char> WAKEUP_ANSWER = {0x55, 0x01, 0x8A};
+
+TEST(SimWakeupFlush, TheFirstFlushAfterEachOpenIsTheFrame) {
+    const std::string report = testing::TempDir() + "flush_report.txt";
+    testpc::SimProcess simulator({"--wakeup-detect", "flush", "--report", report, "--silence",
+                                  "300", "--latency", "syncAfterAddress=20000"});
+    ASSERT_EQ(simulator.device().rfind("/dev/pts/", 0), 0u) << simulator.device();
+
+    for (int connection = 0; connection < 2; ++connection) {
+        int fd = openLine(simulator.device());
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(readFor(fd, 300).empty()) << "an answer before any flush";
+        pc::serial::flushInput(fd);
+        EXPECT_EQ(readFor(fd, 1000, 3), WAKEUP_ANSWER) << "connection " << connection;
+        // The module waits for the key byte's complement, then sleeps; a
+        // second flush on the same open line wakes nothing.
+        usleep(400000);
+        pc::serial::flushInput(fd);
+        EXPECT_TRUE(readFor(fd, 400).empty()) << "connection " << connection;
+        close(fd);
+    }
+    EXPECT_EQ(simulator.stop(), 0);
+    EXPECT_NE(readFile(report).find("wakeups: 2\n"), std::string::npos) << readFile(report);
+}
+
+TEST(SimWakeupFlush, ANativeSimulatorTakesNoFlushForAFrame) {
+    const std::string report = testing::TempDir() + "native_report.txt";
+    testpc::SimProcess simulator({"--report", report});
+    ASSERT_FALSE(simulator.device().empty());
+    int fd = openLine(simulator.device());
+    ASSERT_GE(fd, 0);
+    pc::serial::flushInput(fd);
+    EXPECT_TRUE(readFor(fd, 300).empty());
+    close(fd);
+    EXPECT_EQ(simulator.stop(), 0);
+    EXPECT_NE(readFile(report).find("wakeups: 0\n"), std::string::npos) << readFile(report);
+}
+
+TEST(SimWakeupFlush, ABadModeIsRefused) {
+    for (const char* mode : {"break", "breaklog=", "Flush"}) {
+        testpc::SimProcess simulator({"--wakeup-detect", mode});
+        EXPECT_EQ(simulator.device(), "") << mode;
+        EXPECT_EQ(simulator.stop(), 2) << mode;
+    }
+}
+
+}  // namespace
