@@ -147,16 +147,10 @@ const short RRAddress_1J0[10][3] = {
     {0x5028, 0x5055, 0x5082},
 };
 
-static const int KEY_BACKSPACE = 8;
-static const int KEY_ENTER = 13;
-static const int KEY_ESCAPE = 27;
-
-static const int LIGHT_GREEN_ON_BROWN = 0x6A;
-static const int LIGHT_CYAN_ON_BROWN = 0x6B;
 
 static const int NAME_LENGTH = 8;
 
-static bool isLeaveKey(int key) { return key == KEY_ESCAPE || key == 'Q' || key == 'q'; }
+static bool isLeaveKey(int key) { return key == pc::keys::ESCAPE || key == 'Q' || key == 'q'; }
 
 static bool isNameChar(int key) {
     return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
@@ -179,41 +173,92 @@ static bool family1C0(const tEcuData& data) {
     return strncmp((const char*)data.partNumber, "1C0", 3) == 0;
 }
 
-// A notice of the last backup or restore stands where the prompt would, on
-// the 70 columns the prompt covers.
-static void drawFileNotice() {
-    char line[71];
-    snprintf(line, sizeof line, "%-70s", fileNotice());
-    drawText(5, 23, line, LIGHT_CYAN_ON_BROWN);
+// The outcome of the last operation stands where the prompt would, on the
+// prompt row's 70 columns (the spinner is behind them), and its detail on
+// the free rows under the options, until the next key.
+static const int NOTICE_COLUMNS = 70;
+static const int DETAIL_COLUMNS = 74;
+static const int DETAIL_ROW = 20;
+
+static void drawNoticeLine(int y, const char* text, int length) {
+    const int columns = y == 23 ? NOTICE_COLUMNS : DETAIL_COLUMNS;
+    char line[DETAIL_COLUMNS + 1];
+    if (length > columns) length = columns;
+    snprintf(line, sizeof line, "%-*.*s", columns, length, text);
+    drawText(5, y, line, pc::LIGHT_CYAN_ON_BROWN);
 }
 
-static void eraseFileNotice() {
-    char line[71];
-    snprintf(line, sizeof line, "%-70s", "");
-    drawText(5, 23, line, LIGHT_CYAN_ON_BROWN);
+static void drawNotice() {
+    const char* notice = operationNotice();
+    drawNoticeLine(23, notice, (int)strlen(notice));
+    const char* detail = operationDetail();
+    for (int y = DETAIL_ROW; *detail && y <= DETAIL_ROW + 1; y++) {
+        const char* end = strchr(detail, '\n');
+        int length = end ? (int)(end - detail) : (int)strlen(detail);
+        drawNoticeLine(y, detail, length);
+        detail += end ? length + 1 : length;
+    }
+}
+
+static void eraseNotice() {
+    for (int y = DETAIL_ROW; y <= DETAIL_ROW + 1; y++) drawNoticeLine(y, "", 0);
+    drawNoticeLine(23, "", 0);
+}
+
+// Keys typed while an operation talked to the module were typed blind; they
+// must not start anything once it is over.
+static void discardTypedKeys() {
+    while (pc::kbhit()) pc::getch();
+}
+
+// The three copies of every long coding byte of the connected module: its
+// own, then the four doors', for the restore to keep together.
+static int longCodingCopies(const tEcuData& data, short copies[][3]);
+
+// The file's header names another module than the connected one.
+static void askBeforeRestoring(const tEcuData& data) {
+    char module[51];
+    int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
+    while (length > 0 && data.partNumber[length - 1] == ' ') length--;
+    snprintf(module, sizeof module, "%.*s", length, (const char*)data.partNumber);
+    char question[200];
+    snprintf(question, sizeof question,
+             "Fichero de %s, m\xA2" "dulo %s: \xA8restaurar? S=s\xA1, otra=no", restoreFilePart(),
+             module);
+    drawNoticeLine(23, question, (int)strlen(question));
+    // Nothing is being written while the question waits.
+    drawText(30, 20, "                    ", pc::LIGHT_CYAN_ON_BROWN);
 }
 
 // One step of the file-name entry of option "1" (backup) or "2" (restore).
-static void fileNameEntry(int* option, int subOption, char* buffer) {
+static void fileNameEntry(const tEcuData& data, int* option, int subOption, char* buffer) {
     if (subOption == -1) {
         drawText(5, 23,
                  *option == '1' ? "Back-Up EPROM: Introduzca nombre (8 letras) luego <INTRO>:"
                                 : "Restore EPROM: Introduzca nombre (8 letras) luego <INTRO>:",
-                 LIGHT_CYAN_ON_BROWN);
+                 pc::LIGHT_CYAN_ON_BROWN);
         buffer[0] = 0;
         return;
     }
 
     int length = (int)strlen(buffer);
-    if (subOption == KEY_BACKSPACE) {
+    if (subOption == pc::keys::BACKSPACE) {
         if (length > 0) buffer[--length] = 0;
-    } else if (subOption == KEY_ENTER) {
+    } else if (subOption == pc::keys::ENTER) {
         if (length == 0) return;
         strcat(buffer, ".out");
-        if (*option == '1')
+        if (*option == '1') {
             dumpCCM(buffer);
-        else
-            restoreCCM(buffer);
+        } else {
+            short copies[48][3];
+            restoreCCM(buffer, copies, longCodingCopies(data, copies));
+            if (restoreAwaitsAnswer()) {
+                askBeforeRestoring(data);
+                discardTypedKeys();
+                return;  // the answer is the next key
+            }
+        }
+        discardTypedKeys();
         *option = -1;
         return;
     } else if (isNameChar(subOption)) {
@@ -224,8 +269,8 @@ static void fileNameEntry(int* option, int subOption, char* buffer) {
     }
 
     // The blank behind ".out" erases what a Backspace has just freed.
-    drawText(63, 23, buffer, LIGHT_GREEN_ON_BROWN);
-    drawText(63 + length, 23, ".out ", LIGHT_GREEN_ON_BROWN);
+    drawText(63, 23, buffer, pc::LIGHT_GREEN_ON_BROWN);
+    drawText(63 + length, 23, ".out ", pc::LIGHT_GREEN_ON_BROWN);
 }
 
 // Options "4" to "7": a door's label, its bit in `doors`, its tables.
@@ -250,13 +295,35 @@ static int subOption = -1;
 static int doors = 0;
 static char buffer[15] = "";
 
+static int longCodingCopies(const tEcuData& data, short copies[][3]) {
+    const bool is1C0 = family1C0(data);
+    const short (*own)[3] = is1C0 ? ecuAddress_1C0 : ecuAddress_1J0;
+    int n = 0;
+    for (int k = 0; k < (is1C0 ? 8 : 6); k++, n++) memcpy(copies[n], own[k], sizeof copies[n]);
+    for (const DoorOption& door : doorOptions)
+        for (int k = 0; k < 10; k++, n++)
+            memcpy(copies[n], (is1C0 ? door.table1C0 : door.table1J0)[k], sizeof copies[n]);
+    return n;
+}
+
+// After an operation that talked to the module: the keys typed meanwhile go,
+// and a module that stopped answering ends the connection at once, without
+// the acknowledge that it would not answer either.
+static int afterOperation() {
+    discardTypedKeys();
+    if (!linkLost) return 0;
+    option = -1;
+    buffer[0] = 0;
+    return -1;
+}
+
 int menuComfort(tEcuData data) {
     int retVal = 0;
 
     if (option == -1) {
         doors = doorsOf(data);
         viewComfortOptions(doors);
-        if (fileNotice()[0]) drawFileNotice();
+        if (operationNotice()[0]) drawNotice();
         option = 0;
     }
 
@@ -265,13 +332,20 @@ int menuComfort(tEcuData data) {
 
     if (option == 0) {
         // The notice has been seen: the key ends it.
-        if (fileNotice()[0]) {
-            clearFileNotice();
-            eraseFileNotice();
+        if (operationNotice()[0]) {
+            clearOperationNotice();
+            eraseNotice();
         }
         option = key;
         subOption = -1;
         buffer[0] = 0;
+    } else if (option == '2' && restoreAwaitsAnswer()) {
+        // The answer to the question about another module's file.
+        short copies[48][3];
+        restoreAnswered(key, copies, longCodingCopies(data, copies));
+        option = -1;
+        buffer[0] = 0;
+        return afterOperation();
     } else {
         subOption = key;
         if (isLeaveKey(key)) {
@@ -283,7 +357,7 @@ int menuComfort(tEcuData data) {
 
     bool is1C0 = family1C0(data);
     switch (option) {
-    case KEY_ESCAPE:
+    case pc::keys::ESCAPE:
     case 'Q':
     case 'q':
         option = -1;
@@ -291,20 +365,24 @@ int menuComfort(tEcuData data) {
         break;
     case '1':
     case '2':
-        fileNameEntry(&option, subOption, buffer);
+        fileNameEntry(data, &option, subOption, buffer);
+        if (option == -1) retVal = afterOperation();
         break;
     case '3':
         handleLongCoding("Comfort:", &option, &subOption, is1C0 ? ecuAddress_1C0 : ecuAddress_1J0,
                          is1C0 ? 8 : 6, texts0);
+        if (subOption == -1 || option == -1) retVal = afterOperation();
         break;
     case '4':
     case '5':
     case '6':
     case '7': {
         const DoorOption& door = doorOptions[option - '4'];
-        if (doors & door.bit)
+        if (doors & door.bit) {
             handleLongCoding(door.intro, &option, &subOption,
                              is1C0 ? door.table1C0 : door.table1J0, 10, texts1);
+            if (subOption == -1 || option == -1) retVal = afterOperation();
+        }
         break;
     }
     default:
@@ -314,9 +392,30 @@ int menuComfort(tEcuData data) {
     return retVal;
 }
 
+// A connection the module ended is told on a panel until a key; keys typed
+// before it was shown were meant for the screen before.
+static void tellLinkFailure() {
+    if (connectionEnd == CONNECTION_NO_ANSWER)
+        viewLinkFailure("El m\xA2" "dulo no responde",
+                        "\xA8" "Contacto puesto? \xA8" "Cable en la l\xA1nea K del conector?");
+    else if (connectionEnd == CONNECTION_LOST)
+        viewLinkFailure("Comunicaci\xA2n perdida",
+                        "El m\xA2" "dulo dej\xA2 de contestar: \xA8" "contacto quitado o cable suelto?");
+    else
+        return;
+    // What an operation the loss cut short had done stays on the prompt row.
+    if (operationNotice()[0]) {
+        drawNoticeLine(23, operationNotice(), (int)strlen(operationNotice()));
+        clearOperationNotice();
+    }
+    discardTypedKeys();
+    pc::getch();
+}
+
 int execComfort() {
     viewComfortHeader();
     initECU(COMFORT_ADDRESS, pc::loginCode(), menuComfort);
+    tellLinkFailure();
     // A link the module dropped leaves the menu where it was; the next
     // connection must start by drawing the options, as after Escape.
     option = -1;

@@ -8,21 +8,16 @@
 // as "all bits set". Every call takes one key; the 0 that announces an
 // extended key and its scan code come as two calls, and a scan code is not
 // told from the character of the same code (Up is "H", F3 is "=").
+#include <cstdio>
+
 #include "include/start_state.h"
 #include "include/vantaro.h"
+#include "platform/pc.h"
 
 static int curByte = 0;
 static int curBit = 0;
 static unsigned char conf[10];
 static unsigned char origConf[10];
-
-static const int KEY_ENTER = 13;
-static const int KEY_SPACE = 32;
-static const int KEY_SAVE = '=';   // F3's scan code
-static const int KEY_UP = 'H';
-static const int KEY_DOWN = 'P';
-static const int KEY_LEFT = 'K';
-static const int KEY_RIGHT = 'M';
 
 static const int ROW_ALL_SET = 8;
 
@@ -42,6 +37,23 @@ static void toggleRow() {
     conf[curByte] = b;
 }
 
+// What the save did, for the menu's prompt row.
+static void tellSaved() {
+    const tWriteCount& n = savedCopies;
+    const int tried = n.written + n.refused + n.damaged + n.lost;
+    char text[120];
+    if (tried == 0)
+        snprintf(text, sizeof text, "Long coding sin cambios: no se ha escrito nada");
+    else if (n.written == tried)
+        snprintf(text, sizeof text, "Long coding guardado: %d bytes, cada uno en sus 3 copias",
+                 tried / 3);
+    else
+        snprintf(text, sizeof text, "Long coding %s: escritas %d de %d copias; rechazadas %d, err\xA2neas %d%s",
+                 n.written == 0 ? "NO guardado" : "guardado en parte", n.written, tried, n.refused,
+                 n.damaged, n.lost ? ", sin respuesta" : "");
+    setOperationNotice(text, "");
+}
+
 int handleLongCoding(const char* intro, int* option, int* subOption, const short address[][3],
                      int addrCount, char texts[][9][80]) {
     if (*subOption == -1) {
@@ -55,27 +67,28 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
 
     int key = *subOption;
     switch (key) {
-    case KEY_ENTER:
-    case KEY_SPACE:
+    case pc::keys::ENTER:
+    case pc::keys::SPACE:
         toggleRow();
         break;
-    case KEY_SAVE:
+    case pc::scan::F3:
         saveLongCoding(address, addrCount, conf, origConf);
+        tellSaved();
         *option = -1;
         break;
-    case KEY_UP:
+    case pc::scan::UP:
         curBit--;
         if (curBit < 0) curBit = 8;
         break;
-    case KEY_DOWN:
+    case pc::scan::DOWN:
         curBit++;
         if (curBit > 8) curBit = 0;
         break;
-    case KEY_LEFT:
+    case pc::scan::LEFT:
         curByte--;
         if (curByte < 0) curByte = addrCount - 1;
         break;
-    case KEY_RIGHT:
+    case pc::scan::RIGHT:
         curByte++;
         if (curByte > addrCount - 1) curByte = 0;
         break;
@@ -85,7 +98,7 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
 
     // The menu draws its options over the editor after a save; the 0 of an
     // extended key changes nothing and its scan code redraws next call.
-    if (key > 0 && key != KEY_SAVE)
+    if (key > 0 && key != pc::scan::F3)
         drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts);
     return 0;
 }

@@ -12,6 +12,9 @@ void resetProgramState() {
     blockNumber = 0;
     std::memset(epromBuffer, 0, sizeof epromBuffer);
     blockDataCount = 0;
+    linkLost = 0;
+    connectionEnd = CONNECTION_ENDED;
+    savedCopies = tWriteCount{0, 0, 0, 0};
     std::memset(texts0, 0, sizeof texts0);
     std::memset(texts1, 0, sizeof texts1);
     std::memset(glVersion, 0, sizeof glVersion);
@@ -20,5 +23,6 @@ void resetProgramState() {
     resetComfortMenu();
     resetLongCodingEditor();
     resetBackupFiles();
+    resetBackupRestore();
     resetSerialPort();
 }

@@ -28,6 +28,6 @@ void vantaroMain() {
     }
 
     viewSplashOutScreen(1);
-    pc::textattr(7);
+    pc::textattr(pc::LIGHT_GREY_ON_BLACK);
     pc::clrscr();
 }

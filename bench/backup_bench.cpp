@@ -44,7 +44,7 @@ int timedOp(tEcuData) {
     ran = true;
     const auto wall0 = std::chrono::steady_clock::now();
     const pc::Micros t0 = pc::eventClock().now();
-    measured.result = dumping ? dumpCCM(opFile) : restoreCCM(opFile);
+    measured.result = dumping ? dumpCCM(opFile) : restoreCCM(opFile, nullptr, 0);
     measured.wireMicros = pc::eventClock().now() - t0;
     measured.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();

@@ -1,113 +1,172 @@
 // Command-line options of vantaro and the machine they set up.
 #include "host/launcher.h"
 
-#include <sys/stat.h>
+#include <getopt.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
+#include "common/login_code.h"
 #include "common/number.h"
+#include "common/option_mistake.h"
+#include "common/version_notice.h"
 #include "host/com1_simulated_line.h"
-#include "vantaro_version.h"
 #include "platform/pc.h"
+#include "platform/serial_ports.h"
+#include "sim/sim_long_options.h"
 
 namespace pc {
 namespace {
 
+const char* const PROGRAM = "vantaro";
+
 void printHelp() {
     std::printf(
         "Usage: vantaro [OPTION]...\n"
-        "Backs up, restores and re-codes a comfort control module and its door\n"
+        "Backs up, restores and re-codes a car's comfort control module and its door\n"
         "modules through a K-line cable on a serial port.\n"
         "\n"
-        "  --port DEVICE       serial device of the K-line cable (default /dev/ttyS0)\n"
-        "  --wakeup MODE       how the 5-baud address is sent: auto (by driver),\n"
-        "                      native (the port runs at 5 baud) or break (the line is\n"
-        "                      switched with break, for USB cables); default auto\n"
-        "  --login CODE        the module's login code, 0 to 65535 (default %d)\n"
-        "  --simulate          talk to the built-in simulated module instead of a port;\n"
-        "                      the simulator's options below may follow\n"
-        "  --trace FILE        write every byte on the line to FILE\n"
-        "  --help              show this help and exit\n"
-        "  --version           show the version and exit\n"
+        "  -p, --port=DEVICE   serial device of the K-line cable (default /dev/ttyS0)\n"
+        "      --wakeup=MODE   how the 5-baud address is sent: auto (by driver), native\n"
+        "                      (the port runs at 5 baud) or break (the line is switched\n"
+        "                      with break, for USB cables); default auto\n"
+        "      --login=CODE    the module's login code, 0 to 65535 (default %d)\n"
+        "      --simulate      talk to the built-in simulated module instead of a port;\n"
+        "                      the simulator's options below go with it\n"
+        "      --trace=FILE    write every byte on the line to FILE\n"
+        "      --list-ports    list the serial devices: driver, USB names, whether this\n"
+        "                      user can open each, the wake-up auto takes; then exit\n"
+        "  -h, --help          show this help and exit\n"
+        "  -V, --version       show the version and exit\n"
         "\n"
-        "Simulator options (with --simulate):\n%s",
+        "Simulator options (with --simulate):\n%s"
+        "\n"
+        "The long coding texts strings.046 and strings.146 are read from the current\n"
+        "directory, else from $XDG_DATA_HOME/vantaro, else from each of\n"
+        "$XDG_DATA_DIRS/vantaro. See vantaro(1).\n",
         common::DEFAULT_LOGIN_CODE, sim::simOptionsHelp().c_str());
 }
 
 LaunchAction fail(int& status, const std::string& message) {
-    std::fprintf(stderr, "vantaro: %s (try --help)\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROGRAM,
+                 message.c_str(), PROGRAM);
     status = 2;
     return LaunchAction::Exit;
 }
+
+// getopt_long's codes for the options without a short form, and for the
+// simulator's (SIM_FIRST + their index).
+enum : int {
+    OPT_WAKEUP = 256,
+    OPT_LOGIN,
+    OPT_SIMULATE,
+    OPT_TRACE,
+    OPT_LIST_PORTS,
+    OPT_SIM_FIRST = 512,
+};
 
 }  // namespace
 
 LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& status) {
     status = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--help") {
+    std::vector<option> table = {
+        {"port", required_argument, nullptr, 'p'},
+        {"wakeup", required_argument, nullptr, OPT_WAKEUP},
+        {"login", required_argument, nullptr, OPT_LOGIN},
+        {"simulate", no_argument, nullptr, OPT_SIMULATE},
+        {"trace", required_argument, nullptr, OPT_TRACE},
+        {"list-ports", no_argument, nullptr, OPT_LIST_PORTS},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+    };
+    sim::appendSimLongOptions(table, OPT_SIM_FIRST);
+    table.push_back({nullptr, 0, nullptr, 0});
+
+    std::string simOption;  // the first simulator option given
+    optind = 0;             // a fresh scan, also when parsing a second time
+    opterr = 0;             // the messages are ours
+    for (int c; (c = getopt_long(argc, argv, ":hVp:", table.data(), nullptr)) != -1;) {
+        const std::string value = optarg ? optarg : "";
+        switch (c) {
+        case 'h':
             printHelp();
             return LaunchAction::Exit;
-        } else if (arg == "--version") {
-            std::printf("vantaro %s\n", VANTARO_VERSION_TEXT);
+        case 'V':
+            common::printVersionNotice(PROGRAM);
             return LaunchAction::Exit;
-        } else if (arg == "--port") {
-            if (!value || !*value) return fail(status, "--port needs a device");
+        case 'p':
+            if (value.empty()) return fail(status, "--port needs a device");
             options.port = value;
-            ++i;
-        } else if (arg == "--wakeup") {
-            if (!value) return fail(status, "--wakeup needs auto, native or break");
-            std::string mode = value;
-            if (mode == "auto") options.wakeup = Wakeup::Auto;
-            else if (mode == "native") options.wakeup = Wakeup::Native;
-            else if (mode == "break") options.wakeup = Wakeup::Break;
-            else return fail(status, "--wakeup takes auto, native or break, not '" + mode + "'");
-            ++i;
-        } else if (arg == "--login") {
+            options.portGiven = true;
+            break;
+        case OPT_WAKEUP:
+            if (value == "auto") options.wakeup = Wakeup::Auto;
+            else if (value == "native") options.wakeup = Wakeup::Native;
+            else if (value == "break") options.wakeup = Wakeup::Break;
+            else return fail(status, "--wakeup takes auto, native or break, not '" + value + "'");
+            break;
+        case OPT_LOGIN: {
             long long code;
-            if (!common::parseNumber(value, 0, 65535, code))
+            if (!common::parseNumber(optarg, 0, 65535, code))
                 return fail(status, "--login takes a number from 0 to 65535");
             options.login = static_cast<int>(code);
-            ++i;
-        } else if (arg == "--trace") {
-            if (!value || !*value) return fail(status, "--trace needs a file name");
+            break;
+        }
+        case OPT_TRACE:
+            if (value.empty()) return fail(status, "--trace needs a file name");
             options.traceFile = value;
-            ++i;
-        } else if (arg == "--simulate") {
+            break;
+        case OPT_SIMULATE:
             options.simulate = true;
-        } else {
-            int consumed = 0;
+            break;
+        case OPT_LIST_PORTS:
+            options.listPorts = true;
+            break;
+        case ':':
+        case '?':
+            return fail(status, common::optionMistake(c, argv));
+        default: {
+            const char* name = sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name;
             std::string error;
-            if (options.simulate &&
-                sim::parseSimOption(argc, argv, i, options.simConfig, consumed, error)) {
-                i += consumed - 1;
-                continue;
-            }
-            if (!error.empty()) return fail(status, error);
-            return fail(status, "unknown option '" + arg + "'");
+            if (!sim::setSimOption(name, optarg, options.simConfig, error)) return fail(status, error);
+            if (simOption.empty()) simOption = std::string("--") + name;
+            break;
+        }
         }
     }
-    if (!options.simulate) {
-        struct stat st;
-        if (stat(options.port.c_str(), &st) == 0 && !S_ISCHR(st.st_mode))
-            return fail(status, options.port + " is not a serial device");
-    }
-    return LaunchAction::Run;
+    if (optind < argc)
+        return fail(status, std::string("unexpected argument '") + argv[optind] +
+                                "': vantaro takes options only");
+    if (!simOption.empty() && !options.simulate && !options.listPorts)
+        return fail(status, simOption + " is an option of the simulated module: add --simulate");
+    return options.listPorts ? LaunchAction::ListPorts : LaunchAction::Run;
+}
+
+int listPorts() {
+    const std::vector<serial::PortInfo> ports = serial::listSerialPorts();
+    for (const serial::PortInfo& port : ports) std::printf("%s\n", serial::describePort(port).c_str());
+    if (ports.empty()) std::fprintf(stderr, "%s: no serial devices found\n", PROGRAM);
+    return 0;
 }
 
 bool startMachine(const LaunchOptions& options) {
+    if (!options.simulate && options.portGiven) {
+        const std::string problem = serial::portNodeProblem(options.port);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.port.c_str(), problem.c_str());
+            return false;
+        }
+    }
     setLoginCode(options.login);
     setSimulatedModule(options.simulate);
     useRealClock();
     if (!options.traceFile.empty()) {
         std::string error;
         if (!openLineTrace(options.traceFile, error)) {
-            std::fprintf(stderr, "vantaro: cannot write the trace: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: cannot write the trace: %s\n", PROGRAM, error.c_str());
             return false;
         }
     }
@@ -115,7 +174,7 @@ bool startMachine(const LaunchOptions& options) {
         try {
             useCom1(std::make_unique<SimulatedLine>(options.simConfig));
         } catch (const std::exception& e) {  // an unusable EEPROM image file
-            std::fprintf(stderr, "vantaro: %s\n", e.what());
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
             return false;
         }
     } else {

@@ -13,22 +13,32 @@ namespace pc {
 
 struct LaunchOptions {
     std::string port = "/dev/ttyS0";
+    bool portGiven = false;  // --port, rather than the default
     Wakeup wakeup = Wakeup::Auto;
     bool simulate = false;
     sim::Config simConfig;
     int login = common::DEFAULT_LOGIN_CODE;
     std::string traceFile;
+    bool listPorts = false;
 };
 
-enum class LaunchAction { Run, Exit };
+enum class LaunchAction { Run, ListPorts, Exit };
 
-// Parses argv. On --help or --version prints to stdout and returns Exit with
-// status 0; on a bad option prints one line on stderr and returns Exit with
-// status 2.
+// Parses argv as getopt_long does (--port=DEV, --port DEV, -p DEV, -pDEV,
+// unique abbreviations, "--" ends the options). On --help or --version
+// prints to stdout and returns Exit with status 0; on a bad option or a
+// stray word prints a message on stderr and returns Exit with status 2.
 LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, int& status);
 
+// --list-ports: one line per serial device on stdout. The exit status.
+int listPorts();
+
 // Sets up the real machine for the options: COM1 backend, settings, terminal.
-// Returns false, with a message on stderr, when that cannot be done.
+// Returns false, with a message on stderr, when that cannot be done: among
+// others a --port that names no serial device at all (a missing node, not a
+// terminal). A busy or forbidden device is told when connecting, as the
+// user may free it meanwhile; so is the default port, with which one may
+// well start only to look around.
 bool startMachine(const LaunchOptions& options);
 
 }  // namespace pc

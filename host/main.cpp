@@ -5,8 +5,11 @@
 int main(int argc, char** argv) {
     pc::LaunchOptions options;
     int status = 0;
-    if (pc::parseLaunchOptions(argc, argv, options, status) == pc::LaunchAction::Exit)
-        return status;
+    switch (pc::parseLaunchOptions(argc, argv, options, status)) {
+    case pc::LaunchAction::Exit: return status;
+    case pc::LaunchAction::ListPorts: return pc::listPorts();
+    case pc::LaunchAction::Run: break;
+    }
     if (!pc::startMachine(options)) return 1;
     vantaroMain();
     pc::stopRealMachine();

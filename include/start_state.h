@@ -10,4 +10,5 @@ void resetProgramState();
 void resetComfortMenu();       // app/comfort_menu.cpp
 void resetLongCodingEditor();  // app/long_coding_editor.cpp
 void resetBackupFiles();       // obd/backup_files.cpp
+void resetBackupRestore();     // obd/backup_restore.cpp
 void resetSerialPort();        // obd/serial_port.cpp

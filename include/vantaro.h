@@ -89,11 +89,23 @@ int readBlock(unsigned char* store, int ascii, int expectedCommand);
 // caller can tell a short answer from a full one. Set by readBlock; defined
 // with the memory services (obd/eeprom_access.cpp), which read it.
 extern int blockDataCount;
+// Set when a block read ran out of time: the module is gone, and whatever is
+// talking to it stops. initECU clears it for each new connection.
+extern int linkLost;
 
 /* ---- obd/module_connection.cpp ------------------------------------------ */
 
 int initECU(int address, int login, tConnectionCallback function);
 int sendLogin(int login);
+// How the last connection ended, for its caller to tell the user.
+enum {
+    CONNECTION_ENDED,      // the callback ended it, or a block error
+    CONNECTION_TOLD,       // COM1 could not be opened, or the cable cannot send
+                           // the wake-up: already told on a panel
+    CONNECTION_NO_ANSWER,  // the wake-up got no answer
+    CONNECTION_LOST,       // the module stopped answering
+};
+extern int connectionEnd;
 
 /* ---- obd/eeprom_access.cpp ---------------------------------------------- */
 
@@ -102,6 +114,25 @@ int sendWriteEprom(int address, int value);
 int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
 int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
                    unsigned char* origConf);
+// What the last saveLongCoding did: copies written, copies the module refused
+// or answered with a damaged block, and whether its answer never came.
+struct tWriteCount {
+    int written;
+    int refused;
+    int damaged;
+    int lost;
+};
+extern tWriteCount savedCopies;
+
+/* ---- kept as the program's interface, though nothing calls them --------- */
+
+// The one list of what the program's interface names and this program does
+// not use; each stays as the interface describes it, with its tests:
+// - getActivationStatus and setActivationStatus (obd/eeprom_access.cpp), the
+//   feature switch pair: no screen calls it; it belongs to the memory
+//   services all the same;
+// - pc::directvideo (platform/console_model.cpp), written by the main menu
+//   as on a PC; every write goes to the cell model whatever it holds.
 int getActivationStatus(int address, int ena_byte, int ena_mask, int activeLow);
 int setActivationStatus(int newStatus, int address, int ena_byte, int ena_mask,
                         int dis_byte, int dis_mask, int activeLow);
@@ -109,11 +140,38 @@ int setActivationStatus(int newStatus, int address, int ena_byte, int ena_mask,
 /* ---- obd/backup_files.cpp ----------------------------------------------- */
 
 int dumpCCM(const char* fileName);
-int restoreCCM(const char* fileName);
-// The reason the last backup or restore failed ("" when it did not), kept
-// for the comfort menu to show; clearFileNotice forgets it.
-const char* fileNotice();
-void clearFileNotice();
+
+/* ---- obd/backup_restore.cpp --------------------------------------------- */
+
+// Reads and checks the whole file first, then writes it. `copies` lists the
+// three EEPROM addresses of every long coding byte of the connected module:
+// a termination waits while some of a byte's copies are written and others
+// not yet. When the file's header names another part number than the
+// module's, nothing is written and restoreAwaitsAnswer() holds: the caller
+// asks the user and calls restoreAnswered.
+int restoreCCM(const char* fileName, const short copies[][3], int copyRows);
+bool restoreAwaitsAnswer();
+// The part number that the file's header names ("" without a header).
+const char* restoreFilePart();
+// "S" writes the file read (the result as restoreCCM's); any other key
+// abandons it (0).
+int restoreAnswered(int key, const short copies[][3], int copyRows);
+
+/* ---- obd/operation_notice.cpp ------------------------------------------- */
+
+// What the last backup, restore or long coding save did, kept for the
+// comfort menu to show until the next key: a line for the prompt row and a
+// detail of up to two lines ("\n" between them) for the work area's free
+// rows; "" when there is nothing to tell.
+const char* operationNotice();
+const char* operationDetail();
+void setOperationNotice(const char* notice, const char* detail);
+void clearOperationNotice();
+
+/* ---- obd/file_reasons.cpp ----------------------------------------------- */
+
+// Why a file operation failed, in Spanish, from the system's error number.
+const char* fileReason(int errorNumber);
 
 /* ---- screens/draw_primitives.cpp ---------------------------------------- */
 
@@ -129,12 +187,19 @@ void viewSplashOutScreen(int timer);
 void viewIntroduction();
 int viewMainMenu();
 void drawOpMessage(const char* str1, const char* str2);
+// One more line of the message panel, centred, in the panel's colours.
+void drawPanelText(int y, const char* text);
+// "Línea N de M" on the message panel, for a backup or a restore.
+void drawOpProgress(int done, int total);
 
 /* ---- screens/comfort_screens.cpp ---------------------------------------- */
 
 void viewComfortHeader();
 void dumpEcuData(tEcuData data);
 void viewComfortOptions(int doors);
+// The panel for a connection that the module ended: what happened and the
+// likely causes; the caller waits for a key.
+void viewLinkFailure(const char* what, const char* cause);
 
 /* ---- screens/long_coding_view.cpp --------------------------------------- */
 

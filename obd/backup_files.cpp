@@ -2,29 +2,30 @@
 // the module's identification, then per window (0x1000, 0x2000 ... 0x5000,
 // 512 bytes each) an empty line, a three-line window header and up to 64
 // data lines "AAAAAA: B0 B1 B2 B3 B4 B5 B6 B7", one per 8-byte read answer.
-// Lines end in CR LF on disk; ';' starts a comment. The restore writes every
-// data line of such a file back, byte by byte, in file order.
+// Lines end in CR LF on disk; ';' starts a comment. Writing a file back:
+// obd/backup_restore.cpp.
 //
-// Where this departs from a plain DOS text-file writer and reader:
+// Where this departs from a plain DOS text-file writer:
 // - the dump replaces the named file whole or not at all (the platform's
 //   file replacement): a write error, a kill or a power cut leaves the old
-//   file as it was, and so does a dump that the module cut short (a shorter
-//   file is kept only where there was none before);
-// - a read answer with fewer than eight data bytes gets no line (the format
+//   file as it was;
+// - a dump cut short never replaces an older file of the name: it is kept
+//   beside it as NAME-incompleto.out (a shorter file takes the name itself
+//   only where there was none before);
+// - a read answer that never comes ends the dump (the module is gone); a
+//   read answer with fewer than eight data bytes gets no line (the format
 //   cannot mark missing bytes), and the window goes on;
-// - the restore skips a line it cannot read in full (see backup_line.h), and
-//   a file it cannot read to its end counts as failed;
 // - line feeds, carriage returns and Ctrl-Z in the identification are written
 //   as '?', so that the header stays a header for the reader;
-// - a failure leaves a short reason in fileNotice() for the menu to show,
-//   and a dump that could not write its file returns -1.
+// - the panel shows the line being read, and the outcome, with its numbers,
+//   is left in operationNotice(); a dump that could not write its file
+//   returns -1.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
-#include "obd/backup_line.h"
-#include "obd/text_lines.h"
 #include "platform/pc.h"
 
 namespace {
@@ -35,13 +36,11 @@ const int WINDOW_SIZE = 0x200;
 const int LINE_BYTES = 8;
 
 char dumpStreamBuffer[STREAM_BUFFER_SIZE];
-char restoreStreamBuffer[STREAM_BUFFER_SIZE];
-char restoreLine[TEXT_LINE_CHARS + 1];
-
-char notice[300];
 
 void setNotice(const char* what, const char* fileName) {
-    std::snprintf(notice, sizeof notice, "%s %s", what, fileName);
+    char text[1200];
+    std::snprintf(text, sizeof text, "%s %s", what, fileName);
+    setOperationNotice(text, "");
 }
 
 int writeText(std::FILE* output, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -85,14 +84,90 @@ int writeHeader(std::FILE* output) {
            writeText(output, ";--------------------------------------------------\r\n");
 }
 
+// What the reads of a dump gave: lines written, answers refused (another
+// title than 0xEF), too short for a line, or damaged (3, 5: written all the
+// same), and the window where the dump first lost lines.
+struct DumpCount {
+    int lines;
+    int refused;
+    int shortAnswers;
+    int damaged;
+    int lost;
+    int firstCutWindow;  // 0 when none was cut
+};
+
+DumpCount count;
+
+const int DATA_LINES = WINDOW_COUNT * WINDOW_SIZE / LINE_BYTES;
+void windowCut(int start) {
+    if (count.firstCutWindow == 0) count.firstCutWindow = start;
+}
+
+// Reads the five windows into the file. An answer that never comes ends the
+// dump: the module is gone. Returns the result of the last answer read;
+// *written goes to 0 when the file could not take a line.
+int readWindows(std::FILE* output, int* written) {
+    int error = 0;
+    drawOpProgress(0, DATA_LINES);
+    for (int w = 0; w < WINDOW_COUNT && *written && error >= 0; w++) {
+        int start = 0x1000 * (w + 1);
+        *written = writeText(output, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n",
+                             start, start + WINDOW_SIZE);
+        for (int j = 0; j < WINDOW_SIZE / LINE_BYTES && *written; j++) {
+            int a = start + LINE_BYTES * j;
+            sendReadEprom(a, LINE_BYTES);
+            error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
+            if (error < 0) count.lost++;
+            if (error == RESULT_BAD_TITLE) count.refused++;
+            if (error == RESULT_BAD_TITLE || error < 0) {
+                windowCut(start);
+                break;
+            }
+            // A short answer would leave bytes of the last one in the line.
+            if (blockDataCount < LINE_BYTES) {
+                count.shortAnswers++;
+                windowCut(start);
+                continue;
+            }
+            if (error != RESULT_OK) count.damaged++;
+            const unsigned char* v = epromBuffer;
+            *written = writeText(output, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a,
+                                 v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+            if (*written) {
+                count.lines++;
+                drawStar();
+                drawOpProgress(count.lines, DATA_LINES);
+            }
+        }
+    }
+    return error;
+}
+
+// What cut a dump short, for the notice.
+void cutDetail(char* detail, int size) {
+    detail[0] = '\0';
+    if (count.lines == DATA_LINES) return;
+    std::snprintf(detail, size, "Cortada en la ventana %04X: rechazadas %d, cortas %d%s",
+                  count.firstCutWindow, count.refused, count.shortAnswers,
+                  count.lost > 0 ? ", sin respuesta" : "");
+}
+
+// fileName with "-incompleto" before its ".out" (or at its end).
+void incompleteNameOf(const char* fileName, char* name, int size) {
+    int length = static_cast<int>(std::strlen(fileName));
+    const char* slash = std::strrchr(fileName, '/');
+    const char* base = slash ? slash + 1 : fileName;
+    int stem = length;
+    if (length - (base - fileName) > 4 && std::strcmp(fileName + length - 4, ".out") == 0)
+        stem = length - 4;
+    std::snprintf(name, size, "%.*s-incompleto%s", stem, fileName, fileName + stem);
+}
+
 }  // namespace
 
-const char* fileNotice() { return notice; }
-
-void clearFileNotice() { notice[0] = '\0'; }
-
 int dumpCCM(const char* fileName) {
-    clearFileNotice();
+    clearOperationNotice();
+    count = DumpCount{0, 0, 0, 0, 0, 0};
     std::FILE* output = pc::beginReplacement(fileName);
     if (output != nullptr) std::setvbuf(output, dumpStreamBuffer, _IOFBF, sizeof dumpStreamBuffer);
     drawOpMessage("Leyendo EPROM y volcando a fichero", fileName);
@@ -102,77 +177,42 @@ int dumpCCM(const char* fileName) {
     }
 
     int written = writeHeader(output);
-    int error = 0;
-    int dataLines = 0;
-    for (int w = 0; w < WINDOW_COUNT && written; w++) {
-        int start = 0x1000 * (w + 1);
-        written = writeText(output, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n", start,
-                            start + WINDOW_SIZE);
-        for (int j = 0; j < WINDOW_SIZE / LINE_BYTES && written; j++) {
-            int a = start + LINE_BYTES * j;
-            sendReadEprom(a, LINE_BYTES);
-            error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
-            if (error == RESULT_BAD_TITLE || error < 0) break;
-            // A short answer would leave bytes of the last one in the line.
-            if (blockDataCount < LINE_BYTES) continue;
-            const unsigned char* v = epromBuffer;
-            written = writeText(output, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a, v[0],
-                                v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-            if (written) {
-                dataLines++;
-                drawStar();
-            }
-        }
-    }
+    const int error = readWindows(output, &written);
 
-    // A dump cut short by the module never takes the place of an earlier
-    // backup: that one may be the only good copy there is.
-    const int complete = dataLines == WINDOW_COUNT * WINDOW_SIZE / LINE_BYTES;
-    if (written && !complete && pc::fileExists(fileName)) {
-        pc::abandonReplacement(output);
-        setNotice("Volcado incompleto, se conserva", fileName);
-        return error;
-    }
+    // A dump cut short never takes the place of an earlier backup, which may
+    // be the only good copy there is: it is kept beside it, under a name
+    // that says what it is.
+    const bool complete = count.lines == DATA_LINES;
+    const bool keepOld = written && !complete && pc::fileExists(fileName);
+    char target[1040];
+    if (keepOld)
+        incompleteNameOf(fileName, target, sizeof target);
+    else
+        std::snprintf(target, sizeof target, "%s", fileName);
     if (!written) pc::abandonReplacement(output);
-    if (!written || !pc::commitReplacement(output, fileName)) {
-        setNotice("No se pudo escribir", fileName);
+    if (!written || !pc::commitReplacement(output, target)) {
+        setNotice("No se pudo escribir", written ? target : fileName);
         return -1;
     }
-    if (!complete) setNotice("Volcado incompleto en", fileName);
+
+    char text[1200], cut[100], detail[1200];
+    cutDetail(cut, sizeof cut);
+    const char* shown = keepOld ? target : fileName;
+    if (complete)
+        std::snprintf(text, sizeof text, "Copia completa en %s: %d l\xA1neas", shown, count.lines);
+    else
+        std::snprintf(text, sizeof text, "Copia incompleta en %s: %d de %d l\xA1neas", shown,
+                      count.lines, DATA_LINES);
+    if (keepOld)
+        std::snprintf(detail, sizeof detail, "%s se conserva: es una copia anterior\n%s", fileName,
+                      cut);
+    else
+        std::snprintf(detail, sizeof detail, "%s", cut);
+    setOperationNotice(text, detail);
     return error;
 }
 
-int restoreCCM(const char* fileName) {
-    clearFileNotice();
-    std::FILE* input = std::fopen(fileName, "rb");
-    if (input != nullptr)
-        std::setvbuf(input, restoreStreamBuffer, _IOFBF, sizeof restoreStreamBuffer);
-    drawOpMessage("Restaurando EPROM desde fichero", fileName);
-    if (input == nullptr) {
-        setNotice("No se pudo abrir", fileName);
-        return -1;
-    }
-
-    int error = 0;
-    while (readTextLine(input, restoreLine)) {
-        unsigned a;
-        if (parseBackupLine(restoreLine, &a, epromBuffer) != BACKUP_LINE_DATA) continue;
-        for (int k = 0; k < LINE_BYTES; k++) {
-            sendWriteEprom((a + k) & 0xFFFF, epromBuffer[k]);
-            // Behind the line's values, which are still to be written.
-            error = readBlock(epromBuffer + 10, 0, TITLE_WRITE_ANSWER);
-            if (error < 0) break;
-            drawStar();
-        }
-    }
-
-    int readFailed = std::ferror(input);
-    std::fclose(input);
-    if (readFailed) {
-        setNotice("No se pudo leer", fileName);
-        return -1;
-    }
-    return error;
+void resetBackupFiles() {
+    clearOperationNotice();
+    count = DumpCount{0, 0, 0, 0, 0, 0};
 }
-
-void resetBackupFiles() { clearFileNotice(); }

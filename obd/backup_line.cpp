@@ -19,7 +19,8 @@ int hexDigit(char c) {
 // A hexadecimal number at *p, kept to `mask`; on success *p moves behind it.
 bool readHex(const char** p, unsigned mask, unsigned* value) {
     const char* s = *p;
-    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s += 2;  // a prefix needs digits behind it
+    // "0x" is a prefix only with digits behind it; otherwise it is the 0.
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && hexDigit(s[2]) >= 0) s += 2;
     if (hexDigit(*s) < 0) return false;
     unsigned v = 0;
     for (int d; (d = hexDigit(*s)) >= 0; s++) v = ((v << 4) | static_cast<unsigned>(d)) & mask;
@@ -54,10 +55,6 @@ int parseBackupLine(const char* line, unsigned* address, unsigned char values[8]
         v[k] = static_cast<unsigned char>(value);
         p = start;
     }
-    // "12G" is no hexadecimal value; a comment or anything set off may follow.
-    if ((*p >= 'g' && *p <= 'z') || (*p >= 'G' && *p <= 'Z') || *p == '_')
-        return BACKUP_LINE_INCOMPLETE;
-
     *address = a;
     for (int k = 0; k < 8; k++) values[k] = v[k];
     return BACKUP_LINE_DATA;

@@ -6,10 +6,10 @@
 //
 // every number hexadecimal, either case, with an optional "0x" prefix, of as
 // many digits as it likes: the address counts by its low 16 bits, a value by
-// its low 8; the rest of the line is ignored unless it begins with a letter
-// or '_' ("12G" is no value). Anything else (no address, white space before
-// the colon, fewer than eight values, a value that is not hexadecimal or is
-// not set off by white space) is incomplete: the restore skips it whole.
+// its low 8; whatever follows the eighth value's last digit is ignored ("8G"
+// is the value 8 and a rest "G"). Anything else (no address, white space
+// before the colon, fewer than eight values, a value that is not hexadecimal
+// or is not set off by white space) is incomplete: nothing of it is used.
 #pragma once
 
 enum {

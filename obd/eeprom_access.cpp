@@ -51,9 +51,12 @@ int readLongCoding(const short address[][3], int addrCount, unsigned char* conf)
     return error;
 }
 
+tWriteCount savedCopies;
+
 int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
                    unsigned char* origConf) {
     int error = 0;
+    savedCopies = tWriteCount{0, 0, 0, 0};
     for (int i = 0; i < addrCount; i++) {
         if (conf[i] == origConf[i]) continue;
         // A request to end the program waits until all three copies are
@@ -62,7 +65,16 @@ int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
         for (int copy = 0; copy < 3; copy++) {
             sendWriteEprom(address[i][copy], conf[i]);
             error = readBlock(epromBuffer, 0, TITLE_WRITE_ANSWER);
-            if (error < 0) break;
+            if (error < 0) {
+                savedCopies.lost++;
+                break;
+            }
+            if (error == RESULT_OK)
+                savedCopies.written++;
+            else if (error == RESULT_BAD_TITLE)
+                savedCopies.refused++;
+            else
+                savedCopies.damaged++;
         }
         pc::releaseTermination();
         if (error < 0) return error;

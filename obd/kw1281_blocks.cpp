@@ -4,12 +4,14 @@
 // over the whole connection. Each read of a module byte discards the echo of
 // the byte the program sent last, so a block read always follows a sent byte
 // whose echo has not been read. readBlock also counts the data bytes it took
-// in (blockDataCount), so a caller can tell a short answer from a full one.
+// in (blockDataCount), so a caller can tell a short answer from a full one,
+// and notes a block that ran out of time (linkLost): the module is gone.
 #include "include/vantaro.h"
 #include "platform/pc.h"
 
 unsigned char sendBuffer[50];
 int blockNumber;
+int linkLost;
 
 namespace {
 
@@ -107,6 +109,7 @@ int readBlock(unsigned char* store, int ascii, int expectedCommand) {
     pc::traceBlockReceive();
     blockDataCount = 0;
     int result = receiveBlock(store, ascii, expectedCommand);
+    if (result < 0) linkLost = 1;
     pc::traceBlockEnd(result);
     return result;
 }

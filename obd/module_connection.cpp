@@ -8,7 +8,10 @@
 // cleared before its block is stored, so a shorter text never keeps the tail
 // of an earlier connection; a port that cannot be opened is reported on the
 // message panel; a wake-up that gets no answer returns -1; a cable that
-// cannot send the 5-baud frame as asked is named on a panel.
+// cannot send the 5-baud frame as asked is named on a panel; how the
+// connection ended is left in connectionEnd for the caller to tell; a
+// module that stops answering an operation of the callback also ends it
+// with -1.
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +20,7 @@
 #include "platform/pc.h"
 
 tEcuData ecuData;
+int connectionEnd;
 
 namespace {
 
@@ -33,20 +37,18 @@ void reportPortNotOpened() {
     if (std::strncmp(reason, device, deviceLength) == 0 &&
         std::strncmp(reason + deviceLength, ": ", 2) == 0)
         reason += deviceLength + 2;
-    const char* hint = std::strstr(reason, "Permission denied") ? " (grupo dialout?)" : "";
     const int maxLine = 75;
-    int room = maxLine - static_cast<int>(std::strlen(device)) - 2 -
-               static_cast<int>(std::strlen(hint));
+    int room = maxLine - static_cast<int>(std::strlen(device)) - 2;
     if (room < 0) room = 0;
     char line[maxLine + 1];
-    snprintf(line, sizeof line, "%s: %.*s%s", device, room, reason, hint);
+    snprintf(line, sizeof line, "%s: %.*s", device, room, reason);
     drawOpMessage("No se puede abrir el puerto serie", line);
     waitForKeyOnPanel();
 }
 
 // Over the panel's "Por favor, espere...": this panel waits for the user.
 void waitForKeyOnPanel() {
-    drawText(27, 20, "Pulse una tecla para volver", 239);
+    drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
     pc::getch();
 }
 
@@ -95,9 +97,12 @@ int initECU(int address, int login, tConnectionCallback function) {
     bufferin = 0;
     bufferout = 0;
     blockNumber = 0;
+    linkLost = 0;
+    bool noAnswer = false;
 
     openCom1();
     if (portOpen == 0) {
+        connectionEnd = CONNECTION_TOLD;
         reportPortNotOpened();
         return RESULT_TIMEOUT;
     }
@@ -106,17 +111,20 @@ int initECU(int address, int login, tConnectionCallback function) {
     sendByte(address);
     if (readEcho() < 0) {
         error = RESULT_TIMEOUT;
+        noAnswer = true;
         goto done;
     }
     setSpeed9600bauds();
     // Synchronisation byte and first key byte: accepted whatever they are.
     if (readByte(1) < 0 || readByte(1) < 0) {
         error = RESULT_TIMEOUT;
+        noAnswer = true;
         goto done;
     }
     retVal = readByte(1);
     if (retVal < 0) {
         error = RESULT_TIMEOUT;
+        noAnswer = true;
         goto done;
     }
     pc::delay(30);
@@ -147,6 +155,8 @@ int initECU(int address, int login, tConnectionCallback function) {
         error = readBlock(nullptr, 0, TITLE_ACK);
         if (error < 0) break;
         drawStar();
+        // The callback also ends the link when the module stopped answering
+        // one of its own exchanges.
         if (function(ecuData) != 0) break;
         error = sendACK(TITLE_ACK);
     }
@@ -154,6 +164,16 @@ int initECU(int address, int login, tConnectionCallback function) {
 done:
     const bool wakeupRefused = pc::com1WakeupRefused();
     closeCom1();
-    if (wakeupRefused) reportWakeupRefused();
+    if (wakeupRefused) {
+        reportWakeupRefused();
+        connectionEnd = CONNECTION_TOLD;
+    } else if (noAnswer) {
+        connectionEnd = CONNECTION_NO_ANSWER;
+    } else if (linkLost) {
+        connectionEnd = CONNECTION_LOST;
+        error = RESULT_TIMEOUT;
+    } else {
+        connectionEnd = CONNECTION_ENDED;
+    }
     return error;
 }

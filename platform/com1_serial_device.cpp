@@ -34,6 +34,7 @@
 #include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
+#include "platform/system_reasons.h"
 
 namespace pc {
 namespace {
@@ -42,11 +43,7 @@ const long LINK_BAUD = 9600;
 const int WRITE_WAIT_MS = 100;  // for room in a full transmit buffer
 const int WRITE_TRIES = 10;
 
-std::string reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
-
-std::string busyReason(const std::string& path) {
-    return path + ": device busy (in use by another program)";
-}
+std::string reason(const std::string& path, int err) { return path + ": " + systemReason(err); }
 
 long long monotonicMicros() {
     timespec t;
@@ -75,12 +72,11 @@ public:
         close();
         int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            error = errno == EBUSY ? busyReason(path_) : reason(path_, errno);
+            error = reason(path_, errno);
             return false;
         }
         if (int err = serial::getSettings(fd, saved_)) {
-            error = err == ENOTTY || err == EINVAL ? path_ + ": not a serial device"
-                                                   : reason(path_, err);
+            error = reason(path_, err == EINVAL ? ENOTTY : err);
             ::close(fd);
             return false;
         }
@@ -88,7 +84,7 @@ public:
         // programs that honour locks but not TIOCEXCL.
         serial::setExclusive(fd, true);
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            error = errno == EWOULDBLOCK ? busyReason(path_) : reason(path_, errno);
+            error = reason(path_, errno);  // EWOULDBLOCK: busy
             ::close(fd);
             return false;
         }
@@ -107,8 +103,7 @@ public:
             err = serial::setRaw8N1(fd, lineRate(baud));
         }
         if (err) {
-            error = reason(path_, err) + " (setting " + std::to_string(lineRate(baud)) +
-                    " baud 8N1)";
+            error = reason(path_, err) + " (" + std::to_string(lineRate(baud)) + " baudios 8N1)";
             giveBack(fd);
             return false;
         }

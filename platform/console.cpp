@@ -32,8 +32,10 @@ void restoreAtExit() { terminalStop(); }
 }  // namespace
 
 void atWaitingPoint() {
-    if (!realMachine) return;
+    // A termination asked for under the virtual machine (the signal matrix)
+    // ends the program here just as a signal would.
     takePendingSignals();
+    if (!realMachine) return;
     terminalRefresh();
 }
 

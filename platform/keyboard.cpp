@@ -73,8 +73,16 @@ int realGetch() {
     }
 }
 
+// The virtual user asked when the script has run out (tools' sessions).
+void (*userTyping)() = nullptr;
+
+void askUser() {
+    if (script.empty() && userTyping != nullptr) userTyping();
+}
+
 int virtualGetch() {
     atWaitingPoint();
+    askUser();
     if (script.empty()) throw KeyScriptExhausted{};
     // Events due meanwhile (module bytes) run while the program waits.
     eventClock().waitUntil(script.front().due, {});
@@ -92,6 +100,7 @@ int kbhit() {
         atWaitingPoint();
         return collectTerminalKeys() ? 1 : 0;
     }
+    askUser();
     return !script.empty() && script.front().due <= eventClock().now() ? 1 : 0;
 }
 
@@ -108,9 +117,12 @@ void scriptExtendedKey(Micros at, int scanCode) {
 
 bool keyScriptEmpty() { return script.empty(); }
 
+void whenKeysRunOut(void (*user)()) { userTyping = user; }
+
 void resetKeyboard(bool real) {
     realKeys = real;
     script.clear();
+    userTyping = nullptr;
     pendingCount = 0;
 }
 

@@ -58,7 +58,8 @@ std::vector<std::string> dataDirectories();
 
 // Runs at every waiting point of the program, before it blocks: the screen
 // is brought up to date on the terminal and a pending termination signal
-// takes effect. Under the virtual machine it does nothing.
+// takes effect. Under the virtual machine only a termination that was asked
+// for (requestTermination) takes effect.
 void atWaitingPoint();
 
 }  // namespace pc
@@ -99,7 +100,9 @@ struct Cell {
 Cell screenCell(int x, int y);
 // Row y as 80 code page 437 bytes.
 std::string screenRow(int y);
-// Every row's text, then every row's attributes as hex, for failure messages.
+// The whole screen as text: every row's characters (UTF-8), every row's
+// attributes as one letter a cell with the letters' legend, the cursor.
+// Golden screen files and failure messages use it.
 std::string screenDump();
 int cursorX();
 int cursorY();
@@ -116,6 +119,9 @@ void scriptText(Micros at, const char* text);
 // An extended key: 0 and then its scan code.
 void scriptExtendedKey(Micros at, int scanCode);
 bool keyScriptEmpty();
+// A user who looks at the screen: called by getch and kbhit whenever the
+// script has run out, it may script further keys (null: none).
+void whenKeysRunOut(void (*user)());
 
 /* ---- whole machines ----------------------------------------------------- */
 

@@ -9,18 +9,13 @@
 // - a light grey background: reverse; blink stays blink.
 #include "platform/monochrome_look.h"
 
+#include "platform/attributes.h"
+
 namespace pc {
-namespace {
-const int LIGHT_GREY = 7;
-const int DARK_GREY = 8;
-const int LIGHT_GREEN = 10;
-const int LIGHT_RED = 12;
-const int BRIGHT = 8;
-}  // namespace
 
 unsigned monochromeStyle(unsigned char attr) {
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x07;
+    const int fg = foregroundOf(attr);
+    const int bg = backgroundOf(attr);
     unsigned style = 0;
     if (fg == DARK_GREY) style |= MONO_DIM;
     else if (fg & BRIGHT) style |= MONO_BOLD;
@@ -28,7 +23,7 @@ unsigned monochromeStyle(unsigned char attr) {
     if (fg == LIGHT_RED) style |= MONO_REVERSE;
     if (fg == LIGHT_GREY && bg != 0 && bg != LIGHT_GREY) style |= MONO_DIM;
     if (bg == LIGHT_GREY) style ^= MONO_REVERSE;
-    if (attr & 0x80) style |= MONO_BLINK;
+    if (blinks(attr)) style |= MONO_BLINK;
     return style;
 }
 

@@ -23,6 +23,20 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The driver and the bus of the sysfs device directory `device`.
+DeviceKind deviceKindAt(const std::string& device) {
+    DeviceKind kind;
+    char target[PATH_MAX];
+    ssize_t n = readlink((device + "/driver").c_str(), target, sizeof target - 1);
+    if (n > 0) {
+        target[n] = '\0';
+        kind.driver = baseName(target);
+    }
+    char real[PATH_MAX];
+    if (realpath(device.c_str(), real)) kind.onUsb = std::strstr(real, "/usb") != nullptr;
+    return kind;
+}
+
 }  // namespace
 
 Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
@@ -39,18 +53,10 @@ std::string sysfsDevice(const std::string& path) {
     return "/sys/class/tty/" + baseName(node) + "/device";
 }
 
-DeviceKind deviceKind(const std::string& path) {
-    DeviceKind kind;
-    std::string device = sysfsDevice(path);
-    char real[PATH_MAX];
-    char target[PATH_MAX];
-    ssize_t n = readlink((device + "/driver").c_str(), target, sizeof target - 1);
-    if (n > 0) {
-        target[n] = '\0';
-        kind.driver = baseName(target);
-    }
-    if (realpath(device.c_str(), real)) kind.onUsb = std::strstr(real, "/usb") != nullptr;
-    return kind;
+DeviceKind deviceKind(const std::string& path) { return deviceKindAt(sysfsDevice(path)); }
+
+DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name) {
+    return deviceKindAt(ttyClass + "/" + name + "/device");
 }
 
 NativeEcho judgeNativeEcho(Wakeup requested, long long sinceWriteMicros) {

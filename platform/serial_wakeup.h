@@ -29,6 +29,9 @@ struct DeviceKind {
     bool onUsb = false;
 };
 DeviceKind deviceKind(const std::string& path);
+// The same for the tty `name` (ttyUSB0) under the directory `ttyClass`
+// (/sys/class/tty, or a copy of its shape).
+DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name);
 // /sys/class/tty/<name>/device for the device at `path`, links followed.
 std::string sysfsDevice(const std::string& path);
 

@@ -31,7 +31,6 @@ void terminalStop();
 // Gives the terminal back for a while (the program is being suspended); the
 // next refresh takes it again.
 void terminalSuspend();
-bool terminalActive();
 // Sends the cells that changed since the last call (all after a resize).
 void terminalRefresh();
 // Cells sent since the terminal was taken, for tests of the refresh.

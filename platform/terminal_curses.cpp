@@ -23,7 +23,9 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include "platform/attributes.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/monochrome_look.h"
 #include "platform/terminal.h"
 
@@ -92,9 +94,9 @@ void setUpColours() {
 
 // Curses attributes and colour pair of a PC attribute.
 void cursesLook(unsigned char attr, attr_t& look, short& pair) {
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x07;
-    look = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    const int fg = foregroundOf(attr);
+    const int bg = backgroundOf(attr);
+    look = blinks(attr) ? A_BLINK : A_NORMAL;
     pair = 0;
     switch (colourMode) {
     case 256:
@@ -225,7 +227,6 @@ void terminalSuspend() {
     std::fflush(stdout);
 }
 
-bool terminalActive() { return screen != nullptr; }
 
 long terminalCellsSent() { return cellsSent; }
 
@@ -289,29 +290,29 @@ TerminalKey terminalReadKey(int& code) {
                 // queues one of these too, for a size already placed.
                 if (COLS != placedColumns || LINES != placedLines) placeScreen();
                 continue;
-            case KEY_ENTER: code = 13; return TerminalKey::Plain;
-            case KEY_BACKSPACE: code = 8; return TerminalKey::Plain;
-            case KEY_UP: code = 0x48; return TerminalKey::Extended;
-            case KEY_DOWN: code = 0x50; return TerminalKey::Extended;
-            case KEY_LEFT: code = 0x4B; return TerminalKey::Extended;
-            case KEY_RIGHT: code = 0x4D; return TerminalKey::Extended;
-            case KEY_HOME: case KEY_A1: code = 0x47; return TerminalKey::Extended;
-            case KEY_END: case KEY_C1: code = 0x4F; return TerminalKey::Extended;
-            case KEY_PPAGE: case KEY_A3: code = 0x49; return TerminalKey::Extended;
-            case KEY_NPAGE: case KEY_C3: code = 0x51; return TerminalKey::Extended;
-            case KEY_IC: code = 0x52; return TerminalKey::Extended;
-            case KEY_DC: code = 0x53; return TerminalKey::Extended;
+            case KEY_ENTER: code = keys::ENTER; return TerminalKey::Plain;
+            case KEY_BACKSPACE: code = keys::BACKSPACE; return TerminalKey::Plain;
+            case KEY_UP: code = scan::UP; return TerminalKey::Extended;
+            case KEY_DOWN: code = scan::DOWN; return TerminalKey::Extended;
+            case KEY_LEFT: code = scan::LEFT; return TerminalKey::Extended;
+            case KEY_RIGHT: code = scan::RIGHT; return TerminalKey::Extended;
+            case KEY_HOME: case KEY_A1: code = scan::HOME; return TerminalKey::Extended;
+            case KEY_END: case KEY_C1: code = scan::END; return TerminalKey::Extended;
+            case KEY_PPAGE: case KEY_A3: code = scan::PAGE_UP; return TerminalKey::Extended;
+            case KEY_NPAGE: case KEY_C3: code = scan::PAGE_DOWN; return TerminalKey::Extended;
+            case KEY_IC: code = scan::INSERT; return TerminalKey::Extended;
+            case KEY_DC: code = scan::DEL; return TerminalKey::Extended;
             default:
                 if (ch >= KEY_F(1) && ch <= KEY_F(10)) {
-                    code = 0x3B + static_cast<int>(ch - KEY_F(1));
+                    code = scan::F1 + static_cast<int>(ch - KEY_F(1));
                     return TerminalKey::Extended;
                 }
                 continue;  // a key the PC keyboard does not have
             }
         }
         switch (ch) {
-        case '\r': case '\n': code = 13; return TerminalKey::Plain;
-        case 127: case 8: code = 8; return TerminalKey::Plain;
+        case '\r': case '\n': code = keys::ENTER; return TerminalKey::Plain;
+        case 127: case 8: code = keys::BACKSPACE; return TerminalKey::Plain;
         default: break;
         }
         if (ch == 0) continue;  // would read as an extended key

@@ -13,18 +13,22 @@
 #include "screens/footer.h"
 
 void viewComfortHeader() {
-    pc::textattr(15);
+    pc::textattr(pc::WHITE_ON_BLACK);
     pc::clrscr();
-    rectangulo(0, 2, 2, 78, 23, 111, ' ');
-    drawText(13, 3, "  O P E R A C I O N E S   M O D U L O   C O M F O R T  ", 107);
-    lineaHorizontal(0, 2, 4, 78, 111);
-    drawText(4, 5, "Referencia:  [            ]   Descripcion:  [                        ]", 103);
-    drawText(4, 6, "SoftCoding:  [     ]          WorkShop:     [     ]", 103);
-    drawText(4, 7, "[                                    |                                    ]", 103);
-    drawText(4, 8, "[                                    |                                    ]", 103);
-    lineaHorizontal(0, 2, 9, 78, 111);
-    lineaHorizontal(0, 2, 22, 78, 111);
-    drawText(5, 23, "Pulse opcion (ESC o Q para salir)...", 107);
+    rectangulo(0, 2, 2, 78, 23, pc::WHITE_ON_BROWN, ' ');
+    drawText(13, 3, "  O P E R A C I O N E S   M O D U L O   C O M F O R T  ",
+             pc::LIGHT_CYAN_ON_BROWN);
+    lineaHorizontal(0, 2, 4, 78, pc::WHITE_ON_BROWN);
+    drawText(4, 5, "Referencia:  [            ]   Descripcion:  [                        ]",
+             pc::LIGHT_GREY_ON_BROWN);
+    drawText(4, 6, "SoftCoding:  [     ]          WorkShop:     [     ]", pc::LIGHT_GREY_ON_BROWN);
+    drawText(4, 7, "[                                    |                                    ]",
+             pc::LIGHT_GREY_ON_BROWN);
+    drawText(4, 8, "[                                    |                                    ]",
+             pc::LIGHT_GREY_ON_BROWN);
+    lineaHorizontal(0, 2, 9, 78, pc::WHITE_ON_BROWN);
+    lineaHorizontal(0, 2, 22, 78, pc::WHITE_ON_BROWN);
+    drawText(5, 23, "Pulse opcion (ESC o Q para salir)...", pc::LIGHT_CYAN_ON_BROWN);
     drawFooter();
 }
 
@@ -37,20 +41,20 @@ static void drawThree(int x, int y, const unsigned char* a, const unsigned char*
     char buffer[255];
     std::snprintf(buffer, sizeof buffer, "%.*s%.*s%.*s", FIELD, field(a), FIELD, field(b), FIELD,
                   field(c));
-    drawText(x, y, buffer, 111);
+    drawText(x, y, buffer, pc::WHITE_ON_BROWN);
 }
 
 void dumpEcuData(tEcuData data) {
     char buffer[255];
     std::snprintf(buffer, sizeof buffer, "%.*s", FIELD, field(data.partNumber));
-    drawText(18, 5, buffer, 106);
+    drawText(18, 5, buffer, pc::LIGHT_GREEN_ON_BROWN);
     std::snprintf(buffer, sizeof buffer, "%.*s%.*s", FIELD, field(data.description1), FIELD,
                   field(data.description2));
-    drawText(49, 5, buffer, 111);
+    drawText(49, 5, buffer, pc::WHITE_ON_BROWN);
     std::snprintf(buffer, sizeof buffer, "%05u", softCoding(data.binario));
-    drawText(18, 6, buffer, 111);
+    drawText(18, 6, buffer, pc::WHITE_ON_BROWN);
     std::snprintf(buffer, sizeof buffer, "%05u", workshopCode(data.binario));
-    drawText(49, 6, buffer, 111);
+    drawText(49, 6, buffer, pc::WHITE_ON_BROWN);
     drawThree(5, 7, data.extra1, data.extra2, data.extra3);
     drawThree(42, 7, data.extra4, data.extra5, data.extra6);
     drawThree(5, 8, data.extra7, data.extra8, data.extra9);
@@ -58,13 +62,23 @@ void dumpEcuData(tEcuData data) {
 }
 
 void viewComfortOptions(int doors) {
-    rectangulo(2, 3, 10, 76, 12, 107, ' ');
-    drawText(20, 12, "1. Realizar Back-Up desde CCM a fichero", 111);
-    drawText(20, 13, "2. Restaurar Back-Up EPROM desde fichero", 111);
-    drawText(20, 14, "3. \"Long Coding\" m\xA2" "dulo comfort", 111);
-    drawText(20, 15, "4. \"Long Coding\" puerta Delantera Izquierda", (doors & 1) ? 111 : 103);
-    drawText(20, 16, "5. \"Long Coding\" puerta Delantera Derecha", (doors & 2) ? 111 : 103);
-    drawText(20, 17, "6. \"Long Coding\" puerta Trasera Izquierda", (doors & 4) ? 111 : 103);
-    drawText(20, 18, "7. \"Long Coding\" puerta Trasera Derecha", (doors & 8) ? 111 : 103);
-    drawText(5, 23, "Pulse opci\xA2n (ESC o Q para volver al menu principal)...               ", 107);
+    const int lit = pc::WHITE_ON_BROWN, dim = pc::LIGHT_GREY_ON_BROWN;  // doors present, absent
+    rectangulo(2, 3, 10, 76, 12, pc::LIGHT_CYAN_ON_BROWN, ' ');
+    drawText(20, 12, "1. Realizar Back-Up desde CCM a fichero", pc::WHITE_ON_BROWN);
+    drawText(20, 13, "2. Restaurar Back-Up EPROM desde fichero", pc::WHITE_ON_BROWN);
+    drawText(20, 14, "3. \"Long Coding\" m\xA2" "dulo comfort", pc::WHITE_ON_BROWN);
+    drawText(20, 15, "4. \"Long Coding\" puerta Delantera Izquierda", (doors & 1) ? lit : dim);
+    drawText(20, 16, "5. \"Long Coding\" puerta Delantera Derecha", (doors & 2) ? lit : dim);
+    drawText(20, 17, "6. \"Long Coding\" puerta Trasera Izquierda", (doors & 4) ? lit : dim);
+    drawText(20, 18, "7. \"Long Coding\" puerta Trasera Derecha", (doors & 8) ? lit : dim);
+    drawText(5, 23, "Pulse opci\xA2n (ESC o Q para volver al menu principal)...               ",
+             pc::LIGHT_CYAN_ON_BROWN);
+}
+
+void viewLinkFailure(const char* what, const char* cause) {
+    drawOpMessage(what, cause);
+    drawPanelText(16, "Con un cable USB pruebe --wakeup break");
+    drawPanelText(17, "Para ver el tr\xA0" "fico de la l\xA1nea: --trace FICHERO");
+    // Over "Por favor, espere...": this panel waits for the user.
+    drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
 }

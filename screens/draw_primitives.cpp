@@ -62,7 +62,7 @@ void lineaHorizontal(int tipo, int x, int y, int width, int color) {
 
 void drawStar() {
     pc::gotoxy(76, 23);
-    pc::textattr(111);
+    pc::textattr(pc::WHITE_ON_BROWN);
     pc::putch(static_cast<unsigned char>(connStarChar[connStar]));
     connStar++;
     if (connStar > 3) connStar = 0;

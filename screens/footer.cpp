@@ -8,8 +8,10 @@
 
 void drawFooter() {
     if (pc::simulatedModule())
-        drawText(5, 25, "Vantaro - Modulo simulado - demostracion sin coche     Version:", 7);
+        drawText(5, 25, "Vantaro - Modulo simulado - demostracion sin coche     Version:",
+                 pc::LIGHT_GREY_ON_BLACK);
     else
-        drawText(5, 25, "Vantaro - herramienta libre para modulos de confort    Version:", 7);
-    drawText(70, 25, glVersion, 14);
+        drawText(5, 25, "Vantaro - herramienta libre para modulos de confort    Version:",
+                 pc::LIGHT_GREY_ON_BLACK);
+    drawText(70, 25, glVersion, pc::YELLOW_ON_BLACK);
 }

@@ -11,13 +11,7 @@
 #include <cstdio>
 
 #include "include/vantaro.h"
-
-static const int LIGHT_GREY_ON_BROWN = 0x67;
-static const int LIGHT_BLUE_ON_BROWN = 0x69;
-static const int LIGHT_GREEN_ON_BROWN = 0x6A;
-static const int LIGHT_CYAN_ON_BROWN = 0x6B;
-static const int LIGHT_RED_ON_BROWN = 0x6C;
-static const int WHITE_ON_BROWN = 0x6F;
+#include "platform/pc.h"
 
 // Both 70 characters, so either one covers the other.
 static const char HELP_MODIFIED[] =
@@ -32,49 +26,50 @@ void drawLongCoding(const char* intro, const unsigned char* origConf, const unsi
     int color;
     char buffer[255];
 
-    rectangulo(2, 3, 10, 76, 12, LIGHT_CYAN_ON_BROWN, 0x20);
-    drawText(5, 10, intro, LIGHT_GREY_ON_BROWN);
-    drawText(5, 11, "Long Coding:", LIGHT_GREY_ON_BROWN);
+    rectangulo(2, 3, 10, 76, 12, pc::LIGHT_CYAN_ON_BROWN, 0x20);
+    drawText(5, 10, intro, pc::LIGHT_GREY_ON_BROWN);
+    drawText(5, 11, "Long Coding:", pc::LIGHT_GREY_ON_BROWN);
     for (int i = 0; i < numBytes; i++) {
-        drawText(19 + 4 * i, 10, "[  ]", LIGHT_GREY_ON_BROWN);
-        drawText(19 + 4 * i, 11, "[  ]", LIGHT_GREY_ON_BROWN);
+        drawText(19 + 4 * i, 10, "[  ]", pc::LIGHT_GREY_ON_BROWN);
+        drawText(19 + 4 * i, 11, "[  ]", pc::LIGHT_GREY_ON_BROWN);
     }
-    drawText(15, 12, "\xDA", LIGHT_GREEN_ON_BROWN);
+    drawText(15, 12, "\xDA", pc::LIGHT_GREEN_ON_BROWN);
 
     for (int i = 0; i < numBytes; i++) {
         if (origConf[i] == conf[i]) {
-            color = LIGHT_BLUE_ON_BROWN;
+            color = pc::LIGHT_BLUE_ON_BROWN;
         } else {
-            color = LIGHT_RED_ON_BROWN;
+            color = pc::LIGHT_RED_ON_BROWN;
             modificado = 1;
         }
         snprintf(buffer, sizeof buffer, "%02X", origConf[i]);
         drawText(20 + 4 * i, 10, buffer, color);
 
-        color = i == curByte ? LIGHT_GREEN_ON_BROWN : WHITE_ON_BROWN;
+        color = i == curByte ? pc::LIGHT_GREEN_ON_BROWN : pc::WHITE_ON_BROWN;
         snprintf(buffer, sizeof buffer, "%02X", conf[i]);
         drawText(20 + 4 * i, 11, buffer, color);
 
         // Each piece overwrites the corner of the one before.
-        if (i <= curByte) drawText(16 + 4 * i, 12, "\xC4\xC4\xC4\xC4\xD9", LIGHT_GREEN_ON_BROWN);
+        if (i <= curByte) drawText(16 + 4 * i, 12, "\xC4\xC4\xC4\xC4\xD9",
+                                   pc::LIGHT_GREEN_ON_BROWN);
     }
 
     for (int r = 0; r < 9; r++) {
-        color = r == curBit ? LIGHT_GREEN_ON_BROWN : LIGHT_GREY_ON_BROWN;
+        color = r == curBit ? pc::LIGHT_GREEN_ON_BROWN : pc::LIGHT_GREY_ON_BROWN;
         if (r < 8) {
-            drawText(15, 13 + r, "\xC3\xC4", LIGHT_GREEN_ON_BROWN);
+            drawText(15, 13 + r, "\xC3\xC4", pc::LIGHT_GREEN_ON_BROWN);
             snprintf(buffer, sizeof buffer, "[ ] Bit %d - %s", r, texts[curByte][r]);
             drawText(18, 13 + r, buffer, color);
             mask = 1 << r;
             if (conf[curByte] != 0xFF && (conf[curByte] & mask))
-                drawText(19, 13 + r, "X", WHITE_ON_BROWN);
+                drawText(19, 13 + r, "X", pc::WHITE_ON_BROWN);
         } else {
-            drawText(15, 21, "\xC0\xC4", LIGHT_GREEN_ON_BROWN);
+            drawText(15, 21, "\xC0\xC4", pc::LIGHT_GREEN_ON_BROWN);
             snprintf(buffer, sizeof buffer, "[ ] %s", texts[curByte][8]);
             drawText(18, 21, buffer, color);
-            if (conf[curByte] == 0xFF) drawText(19, 21, "X", WHITE_ON_BROWN);
+            if (conf[curByte] == 0xFF) drawText(19, 21, "X", pc::WHITE_ON_BROWN);
         }
     }
 
-    drawText(5, 23, modificado ? HELP_MODIFIED : HELP_UNMODIFIED, LIGHT_CYAN_ON_BROWN);
+    drawText(5, 23, modificado ? HELP_MODIFIED : HELP_UNMODIFIED, pc::LIGHT_CYAN_ON_BROWN);
 }

@@ -116,11 +116,18 @@ private:
 // Options of the simulator shared by `vantaro --simulate` and vantaro-sim:
 // --family 1C0|1J0, --doors MASK, --rear-by-part-number, --sim-login CODE,
 // --silence MS, --latency NAME=US, --eeprom FILE, --sim-trace FILE,
-// --fault KIND=N, --no-echo (docs/simulator.md). Returns true with
-// `consumed` set to the arguments taken; false with an empty error for an
-// option that is not the simulator's, or with a message for a bad value.
-bool parseSimOption(int argc, char** argv, int index, Config& config, int& consumed,
-                    std::string& error);
+// --fault KIND=N, --no-echo (docs/simulator.md). The long option names
+// (without "--") and whether each takes a value, for getopt_long tables.
+struct SimOption {
+    const char* name;
+    bool takesValue;
+};
+extern const SimOption SIM_OPTIONS[];
+extern const int SIM_OPTION_COUNT;
+// Sets the option `name` (no "--") from `value` (nullptr for one without);
+// false with a message for a bad value or an unknown name.
+bool setSimOption(const std::string& name, const char* value, Config& config,
+                  std::string& error);
 std::string simOptionsHelp();
 
 }  // namespace sim

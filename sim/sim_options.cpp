@@ -1,7 +1,7 @@
 // Command-line options of the simulated module, shared by `vantaro
-// --simulate` and vantaro-sim. Each option is one argument, followed by its
-// value as the next argument where it takes one; NAME=VALUE pairs (latency,
-// fault) are one argument. Numbers are decimal, or hexadecimal with 0x.
+// --simulate` and vantaro-sim, which parse them with getopt_long from the
+// table here. NAME=VALUE pairs (latency, fault) are one value. Numbers are
+// decimal, or hexadecimal with 0x.
 #include <climits>
 #include <cstring>
 
@@ -76,38 +76,35 @@ bool latency(const std::string& text, Latencies& latencies, std::string& error) 
 
 }  // namespace
 
-bool parseSimOption(int argc, char** argv, int index, Config& config, int& consumed,
-                    std::string& error) {
+const SimOption SIM_OPTIONS[] = {
+    {"family", true},     {"doors", true},   {"rear-by-part-number", false},
+    {"sim-login", true},  {"silence", true}, {"latency", true},
+    {"eeprom", true},     {"sim-trace", true}, {"fault", true},
+    {"no-echo", false},
+};
+const int SIM_OPTION_COUNT = sizeof SIM_OPTIONS / sizeof SIM_OPTIONS[0];
+
+bool setSimOption(const std::string& name, const char* value, Config& config,
+                  std::string& error) {
     error.clear();
-    consumed = 0;
-    if (index < 0 || index >= argc || !argv[index]) return false;
-    std::string option = argv[index];
-    const char* value = index + 1 < argc ? argv[index + 1] : nullptr;
+    const std::string option = "--" + name;
     auto missing = [&](const char* what) {
         error = option + " needs " + what;
         return false;
     };
 
-    if (option == "--rear-by-part-number") {
+    if (name == "rear-by-part-number") {
         config.rearDoorsByPartNumber = true;
-        consumed = 1;
         return true;
     }
-    if (option == "--no-echo") {
+    if (name == "no-echo") {
         config.cableEcho = false;
-        consumed = 1;
         return true;
     }
-
-    const char* const WITH_VALUE[] = {"--family", "--doors",  "--sim-login", "--silence",
-                                      "--latency", "--eeprom", "--sim-trace", "--fault"};
-    bool known = false;
-    for (const char* name : WITH_VALUE) known = known || option == name;
-    if (!known) return false;
     if (!value) return missing("a value");
 
     long long n = 0;
-    if (option == "--family") {
+    if (name == "family") {
         if (std::strcmp(value, "1C0") == 0) {
             config.family = Family::F1C0;
         } else if (std::strcmp(value, "1J0") == 0) {
@@ -115,46 +112,50 @@ bool parseSimOption(int argc, char** argv, int index, Config& config, int& consu
         } else {
             return missing("1C0 or 1J0");
         }
-    } else if (option == "--doors") {
+    } else if (name == "doors") {
         if (!parseNumber(value, 0, 15, n)) return missing("a door mask from 0 to 15");
         config.doors = static_cast<unsigned>(n);
-    } else if (option == "--sim-login") {
+    } else if (name == "sim-login") {
         if (!parseNumber(value, 0, 65535, n)) return missing("a login code from 0 to 65535");
         config.loginCode = static_cast<int>(n);
-    } else if (option == "--silence") {
+    } else if (name == "silence") {
         if (!parseNumber(value, 1, 3600000, n)) return missing("milliseconds from 1 to 3600000");
         config.silenceTimeout = n * 1000;
-    } else if (option == "--latency") {
+    } else if (name == "latency") {
         if (!latency(value, config.latency, error)) return false;
-    } else if (option == "--eeprom") {
+    } else if (name == "eeprom") {
         if (!*value) return missing("a file name");
         config.eepromFile = value;
-    } else if (option == "--sim-trace") {
+    } else if (name == "sim-trace") {
         if (!*value) return missing("a file name");
         config.traceFile = value;
-    } else if (option == "--fault") {
+    } else if (name == "fault") {
         if (!fault(value, config.faults, error)) return false;
+    } else {
+        error = "unrecognized option '" + option + "'";
+        return false;
     }
-    consumed = 2;
     return true;
 }
 
 std::string simOptionsHelp() {
-    return "Simulated module:\n"
-           "  --family 1C0|1J0        module family (default 1C0)\n"
-           "  --doors MASK            door modules present, 0-15: 1 front left, 2 front right,\n"
-           "                          4 rear left, 8 rear right (default 15)\n"
-           "  --rear-by-part-number   the seventh extended block repeats the part number\n"
-           "  --sim-login CODE        login code the module accepts (default " +
-           std::to_string(common::DEFAULT_LOGIN_CODE) + ")\n" +
-           "  --silence MS            the module drops the link after MS of silence (default 1000)\n"
-           "  --latency NAME=US       module delay in microseconds; NAME is syncAfterAddress,\n"
-           "                          keyByte, complement, nextByte or blockStart\n"
-           "  --eeprom FILE           raw 65536-byte EEPROM image, created when missing\n"
-           "  --sim-trace FILE        write every byte on the line to FILE\n"
-           "  --fault KIND=N          misbehave: silent-from=BYTE, corrupt=BYTE, wrong-title=BLOCK,\n"
-           "                          bad-end=BLOCK, oversize=BLOCK; or --fault no-wakeup\n"
-           "  --no-echo               a cable that does not echo the bytes sent\n";
+    return "      --family=1C0|1J0      module family (default 1C0)\n"
+           "      --doors=MASK          door modules present, 0-15: 1 front left, 2 front\n"
+           "                            right, 4 rear left, 8 rear right (default 15)\n"
+           "      --rear-by-part-number the seventh extended block repeats the part number\n"
+           "      --sim-login=CODE      login code the module accepts (default " +
+           std::to_string(common::DEFAULT_LOGIN_CODE) + ")\n"
+           "      --silence=MS          the module drops the link after MS of silence\n"
+           "                            (default 1000)\n"
+           "      --latency=NAME=US     module delay in microseconds; NAME is\n"
+           "                            syncAfterAddress, keyByte, complement, nextByte\n"
+           "                            or blockStart\n"
+           "      --eeprom=FILE         raw 65536-byte EEPROM image, created when missing\n"
+           "      --sim-trace=FILE      write every byte on the line to FILE\n"
+           "      --fault=KIND=N        misbehave: silent-from=BYTE, corrupt=BYTE,\n"
+           "                            wrong-title=BLOCK, bad-end=BLOCK, oversize=BLOCK;\n"
+           "                            or --fault=no-wakeup\n"
+           "      --no-echo             a cable that does not echo the bytes sent\n";
 }
 
 }  // namespace sim

@@ -4,54 +4,64 @@
 // byte position N of the module in the good run.
 //
 // The session: splash, introduction, option 1 of the main menu (the
-// connection), a backup into PRUEBA.out, a restore of VIEJA.out (16 lines),
-// the module's long coding (option 3) with bit 0 of byte 0 changed and saved
-// with F3, Escape to end the connection and "q" to leave the program. The
-// keys are all due before the program needs them, so their order carries the
-// plan; a connection ended early by a fault hands the keys it did not take
-// to the main menu, which ignores or survives every one of them (letters,
-// Enter, Space and F3 are ignored there; "1" starts a connection that ends
-// like the first; "2" and "3" show their 5-second notice; Escape leaves).
+// connection), a backup into PRUEBA.out, a restore of VIEJA.out (4 data
+// lines), the module's long coding (option 3) with bit 0 of byte 0 changed
+// and saved with F3, Escape to end the connection and "q" to leave the
+// program. The keys come from a user who reads the screen (session_user.h):
+// a connection a fault ended is answered at its panel, and the main menu
+// gets one more connection for what is left of the plan before "q".
 //
 // Each case runs in a child forked from a parent that never ran the program,
 // so the program's globals and statics start from zero. A case passes when
 // vantaroMain returns (no key read beyond the script, no crash), the port is
 // closed and its interrupt off, the virtual clock stayed within the bound,
-// PRUEBA.out holds either its old contents or a complete 352-line backup,
-// VIEJA.out is as it was, and no other file is left in the directory.
+// PRUEBA.out holds either its old contents or a complete 352-line backup
+// (a short dump beside it is PRUEBA-incompleto.out), VIEJA.out is as it was,
+// no other file is left in the directory, and a module that fell silent
+// during the backup or the restore was told on the screen within the cost of
+// the block in progress and one read.
+//
+// It also prints, from the silent cases, the longest time from the silence to
+// the "Comunicación perdida" panel during a backup and during a restore.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/number.h"
+#include "host/com1_simulated_line.h"
 #include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
-#include "host/com1_simulated_line.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sim/kline_module.h"
+#include "tools/session_user.h"
 
 namespace {
 
 const pc::Micros SECOND = 1000000;
 const char* const BACKUP = "PRUEBA.out";
 const char* const RESTORE = "VIEJA.out";
+const char* const SHORT_BACKUP = "PRUEBA-incompleto.out";
 const char OLD_BACKUP[] = "; copia del a\xA4o pasado\r\n001000: 01 02 03 04 05 06 07 08\r\n";
 
 // Exit codes of a child besides 0 (report written).
@@ -59,12 +69,32 @@ const int EXIT_STUCK = 3;
 const int EXIT_KEYS = 4;
 const int EXIT_SETUP = 5;
 
-enum class Kind { Good, Silent, Corrupt };
+enum class Kind { Good, Silent, Corrupt, Signal };
 
 struct Case {
     Kind kind;
     long position;
+    // Silent: when the good run's module sent byte `position`. Signal: when
+    // the signal comes.
+    pc::Micros at = -1;
+    int signal = 0;
 };
+
+// --signals: the session restores a whole backup, and the cases are signals
+// at moments of every phase instead of module faults.
+bool signalsMode = false;
+
+// What the program was doing when the module fell silent.
+enum Phase { OTHER = 0, IN_BACKUP = 1, IN_RESTORE = 2 };
+
+// From silence to the panel: the block in progress (a write request of 7
+// bytes waits 5 s for each of its 6 answers) and one read of 5 s, with the
+// byte times on top.
+const pc::Micros SILENCE_TO_PANEL_BOUND = 36 * SECOND;
+// From a termination signal to the end: the longest a restore holds it is
+// while the door modules' long coding copies are written, three blocks of
+// ten bytes 45 apart, about 100 writes of 94 ms.
+const pc::Micros SIGNAL_TO_END_BOUND = 12 * SECOND;
 
 // What a child reports on its pipe, one line: the checks' verdict first.
 struct Outcome {
@@ -74,6 +104,11 @@ struct Outcome {
     long moduleBytes = 0;  // bytes the module put on the line (echoes excluded)
     bool backupReplaced = false;
     int unequalCopies = 0;  // long coding rows of the module whose copies differ
+    int phase = OTHER;
+    double silenceToPanel = -1;  // seconds, for silent cases that showed the panel
+    int endedBy = 0;             // the signal that ended the run, 0 for a normal end
+    double signalToEnd = -1;     // seconds from the signal to the end
+    std::string signalPhase;     // what the program was doing when it came
     long deviationCount = 0;
     std::map<std::string, long> deviations;  // by kind
 };
@@ -90,8 +125,48 @@ void writeFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
+// The long coding rows of a 1C0 module: its own and the four doors'.
+std::vector<const short*> longCodingRows() {
+    std::vector<const short*> rows;
+    for (const auto& row : ecuAddress_1C0) rows.push_back(row);
+    for (const short(*door)[3] : {LFAddress_1C0, RFAddress_1C0, LRAddress_1C0, RRAddress_1C0})
+        for (int k = 0; k < 10; ++k) rows.push_back(door[k]);
+    return rows;
+}
+
+// For --signals: a whole backup of the simulated module, its header as the
+// program writes it, with every long coding byte changed in all three
+// copies, so that a restore cut between two copies would show.
+std::string wholeRestoreText() {
+    sim::Config config;
+    sim::Eeprom image = sim::defaultEeprom(config.family);
+    for (const short* row : longCodingRows()) {
+        const auto changed = static_cast<std::uint8_t>(image[row[0]] ^ 0x5A);
+        for (int c = 0; c < 3; ++c) image[row[c]] = changed;
+    }
+    const auto id = sim::identificationBlocks(config);
+    std::string part(id[0].begin(), id[0].end());
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    std::string t = ";\r\n; DATOS DEL MODULO\r\n;\r\n; Referencia:  " + part + "\r\n";
+    t += ";--------------------------------------------------\r\n";
+    char line[64];
+    for (unsigned w = 1; w <= 5; ++w) {
+        std::snprintf(line, sizeof line, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n",
+                      0x1000 * w, 0x1000 * w + 0x200);
+        t += line;
+        for (unsigned a = 0x1000 * w; a < 0x1000 * w + 0x200; a += 8) {
+            std::snprintf(line, sizeof line, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a,
+                          image[a], image[a + 1], image[a + 2], image[a + 3], image[a + 4],
+                          image[a + 5], image[a + 6], image[a + 7]);
+            t += line;
+        }
+    }
+    return t;
+}
+
 // The restore file: the header as the program writes it, four data lines.
 std::string restoreText() {
+    if (signalsMode) return wholeRestoreText();
     std::string t =
         ";\r\n; DATOS DEL MODULO\r\n;\r\n; Referencia:  1C0959799B\r\n"
         "; Descripcion: Komfortgeraet\r\n; Soft Coding: 00259\r\n; Workshop:    01234\r\n"
@@ -129,17 +204,168 @@ std::string kindOf(const std::string& what) {
 }
 
 void keys() {
-    // All due at 6 s, as the introduction starts waiting for its key.
-    const pc::Micros t = 6 * SECOND;
-    pc::scriptKey(t, 'x');  // introduction
-    pc::scriptKey(t, '1');  // main menu: the comfort module
-    pc::scriptText(t, "1PRUEBA\r");
-    pc::scriptText(t, "2VIEJA\r");
-    pc::scriptText(t, "3 ");          // long coding, byte 0 bit 0 changed
-    pc::scriptExtendedKey(t, 0x3D);  // F3 saves and closes the editor
-    pc::scriptKey(t, 27);            // Escape ends the connection
-    pc::scriptKey(t, 'q');           // and "q" leaves the program
+    session::Plan plan;
+    plan.operations = {{'1', "PRUEBA"}, {'2', "VIEJA"}, {'3', ""}};
+    session::startUser(plan);
 }
+
+// The times at which the module put its own bytes on the line: what it
+// received is its bytes and the cable's echoes of COM1's, which complete
+// with the bytes they echo.
+std::vector<pc::Micros> moduleByteTimes(const pc::SimulatedLine& line) {
+    std::multiset<std::pair<pc::Micros, unsigned char>> echoes;
+    for (const auto& s : line.sent()) echoes.insert({s.t, s.byte});
+    std::vector<pc::Micros> out;
+    for (const auto& r : line.received()) {
+        auto it = echoes.find({r.t, r.byte});
+        if (it != echoes.end())
+            echoes.erase(it);
+        else
+            out.push_back(r.t);
+    }
+    return out;
+}
+
+// What the program was doing, from the screen.
+std::string phaseOnScreen() {
+    const std::string screen = session::screenText();
+    auto shows = [&](const char* t) { return screen.find(t) != std::string::npos; };
+    if (shows("Pulse una tecla para volver")) return "panel";
+    if (shows("Leyendo EPROM")) return "backup";
+    if (shows("Restaurando EPROM")) return "restore";
+    if (pc::screenRow(11).find("Long Coding:") != std::string::npos) return "long coding";
+    if (shows("Estableciendo comunicaci")) return blockNumber > 0 ? "identification" : "wake-up";
+    if (pc::screenRow(12).find("1. Realizar Back-Up") != std::string::npos) return "keep-alive";
+    if (shows("M E N U     P R I N C I P A L")) return "main menu";
+    if (shows("pulsad una tecla")) return "introduction";
+    return "splash";
+}
+
+// One run's state, for the checks at its end, whichever way it ends.
+struct Run {
+    const Case* c;
+    FILE* out;
+    std::string restore;
+    pc::SimulatedLine* line;
+    int phase = OTHER;
+    std::string signalPhase;
+    bool reported = false;
+};
+Run run;
+
+// The checks once the run is over (endedBy: the signal that ended it, or 0),
+// and the report on the child's pipe.
+void finishRun(int endedBy) {
+    if (run.reported) return;
+    run.reported = true;
+    const Case& c = *run.c;
+    Outcome o;
+    o.virtualSeconds = pc::eventClock().now() / 1e6;
+    o.endedBy = endedBy;
+    std::vector<std::string> failures;
+    if (endedBy == 0 && portOpen != 0) failures.push_back("port left open");
+    if (pc::com1InterruptEnabled()) failures.push_back("receive interrupt left on");
+
+    const std::string backup = textOf(BACKUP);
+    o.backupReplaced = backup != OLD_BACKUP;
+    if (o.backupReplaced && !completeBackup(backup))
+        failures.push_back("PRUEBA.out is neither the old file nor a complete backup");
+    if (textOf(RESTORE) != run.restore) failures.push_back("VIEJA.out changed");
+
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == ".." || name == BACKUP || name == RESTORE ||
+                name == "strings.046" || name == "strings.146")
+                continue;
+            if (name == SHORT_BACKUP) {
+                if (!o.backupReplaced && !completeBackup(textOf(name))) continue;
+                failures.push_back("a short dump beside a backup that was replaced");
+                continue;
+            }
+            failures.push_back("file left: " + name);
+        }
+        closedir(d);
+    }
+
+    const sim::Module* m = run.line->module();
+    for (const short* row : longCodingRows()) {
+        if (m->eeprom(row[0]) != m->eeprom(row[1]) || m->eeprom(row[0]) != m->eeprom(row[2]))
+            ++o.unequalCopies;
+    }
+    // A module that falls silent may leave copies unequal; a signal never.
+    if (c.kind == Kind::Signal && o.unequalCopies > 0)
+        failures.push_back(std::to_string(o.unequalCopies) + " long coding bytes with unequal copies");
+    o.moduleBytes = static_cast<long>(run.line->received().size() - run.line->sent().size());
+    o.phase = run.phase;
+    const session::Seen& seen = session::seen();
+    if (c.kind == Kind::Silent && c.at >= 0 && run.phase != OTHER) {
+        if (seen.lostPanel < 0)
+            failures.push_back("the lost module was never told");
+        else if (seen.lostPanel - c.at > SILENCE_TO_PANEL_BOUND)
+            failures.push_back("the lost module was told only after " +
+                               std::to_string((seen.lostPanel - c.at) / 1e6) + " s");
+        else
+            o.silenceToPanel = (seen.lostPanel - c.at) / 1e6;
+    }
+    if (c.kind == Kind::Signal) {
+        // SIGINT ends the program only while the port is closed.
+        const bool mustEnd = c.signal != SIGINT || run.signalPhase == "splash" ||
+                             run.signalPhase == "introduction" || run.signalPhase == "main menu";
+        if (endedBy == 0 && mustEnd) failures.push_back("the signal did not end the program");
+        if (endedBy != 0 && endedBy != c.signal) failures.push_back("ended by another signal");
+        if (endedBy != 0) {
+            o.signalToEnd = (pc::eventClock().now() - c.at) / 1e6;
+            if (o.signalToEnd > SIGNAL_TO_END_BOUND / 1e6)
+                failures.push_back("ended only " + std::to_string(o.signalToEnd) + " s after the signal");
+        }
+    }
+    if (c.kind == Kind::Good) {
+        std::ofstream times("../module_times.txt");
+        for (pc::Micros t : moduleByteTimes(*run.line)) times << t << "\n";
+        std::ofstream writes("../coding_writes.txt");
+        const std::vector<const short*> rows = longCodingRows();
+        for (const auto& w : m->writes())
+            for (const short* row : rows)
+                if (w.address == row[0] || w.address == row[1] || w.address == row[2])
+                    writes << w.t << "\n";
+    }
+
+    std::string failure;
+    for (const auto& f : failures) failure += (failure.empty() ? "" : "; ") + f;
+    std::string phaseWord = run.signalPhase.empty() ? "-" : run.signalPhase;
+    for (char& ch : phaseWord)
+        if (ch == ' ') ch = '_';
+    std::fprintf(run.out, "%d %.6f %ld %d %d %zu %d %.6f %d %.6f %s %s\n", failure.empty() ? 1 : 0,
+                 o.virtualSeconds, o.moduleBytes, o.backupReplaced ? 1 : 0, o.unequalCopies,
+                 m->deviations().size(), o.phase, o.silenceToPanel, o.endedBy, o.signalToEnd,
+                 phaseWord.c_str(), failure.c_str());
+    // By kind, so that the report stays small whatever the module saw.
+    std::map<std::string, long> kinds;
+    for (const auto& d : m->deviations()) ++kinds[kindOf(d.what)];
+    for (const auto& [what, n] : kinds) std::fprintf(run.out, "D %ld %s\n", n, what.c_str());
+    std::fflush(run.out);
+}
+
+// COM1 as the run sees it: the simulated line, and the moment a termination
+// gives the port back, which is the last thing the program does before it
+// exits; the run's checks are made there.
+class ReportingLine final : public pc::Com1Backend {
+public:
+    explicit ReportingLine(std::unique_ptr<pc::SimulatedLine> line) : line_(std::move(line)) {}
+    bool open(long baud, std::string& error) override { return line_->open(baud, error); }
+    void setSpeed(long baud) override { line_->setSpeed(baud); }
+    void write(unsigned char byte) override { line_->write(byte); }
+    void close() override {
+        line_->close();
+        if (pc::terminationRequested()) finishRun(run.c->signal);
+    }
+    std::string deviceName() const override { return line_->deviceName(); }
+    pc::SimulatedLine* line() { return line_.get(); }
+
+private:
+    std::unique_ptr<pc::SimulatedLine> line_;
+};
 
 // The child: one whole run in `dir`, the verdict on `out`.
 [[noreturn]] void runCase(const Case& c, const std::string& dir, const std::string& texts046,
@@ -148,24 +374,41 @@ void keys() {
     writeFile("strings.046", texts046);
     writeFile("strings.146", texts146);
     writeFile(BACKUP, OLD_BACKUP);
-    const std::string restore = restoreText();
-    writeFile(RESTORE, restore);
+    run.c = &c;
+    run.out = out;
+    run.restore = restoreText();
+    writeFile(RESTORE, run.restore);
 
     sim::Config config;
     if (c.kind == Kind::Silent) config.faults.silentFromByte = c.position;
     if (c.kind == Kind::Corrupt) config.faults.corruptByte = c.position;
 
     pc::startVirtualMachine();
-    auto owned = std::make_unique<pc::SimulatedLine>(config);
-    pc::SimulatedLine* line = owned.get();
+    auto owned = std::make_unique<ReportingLine>(std::make_unique<pc::SimulatedLine>(config));
+    run.line = owned->line();
     pc::useCom1(std::move(owned));
     keys();
 
-    static FILE* report;
-    report = out;
+    if (c.kind == Kind::Silent && c.at >= 0) {
+        pc::eventClock().at(c.at, [] {
+            const std::string phase = phaseOnScreen();
+            if (phase == "backup") run.phase = IN_BACKUP;
+            if (phase == "restore") run.phase = IN_RESTORE;
+        });
+    }
+    if (c.kind == Kind::Signal) {
+        pc::eventClock().at(c.at, [] {
+            run.signalPhase = phaseOnScreen();
+            // As the signal thread does: SIGINT through vector 0x23.
+            if (run.c->signal == SIGINT)
+                pc::getvect(pc::VECTOR_CTRL_C)();
+            else
+                pc::requestTermination(run.c->signal);
+        });
+    }
     pc::eventClock().at(bound, [] {
-        std::fprintf(report, "0 stuck past the virtual-time bound with portOpen %d\n", portOpen);
-        std::fflush(report);
+        std::fprintf(run.out, "0 stuck past the virtual-time bound with portOpen %d\n", portOpen);
+        std::fflush(run.out);
         _exit(EXIT_STUCK);
     });
 
@@ -177,47 +420,7 @@ void keys() {
         std::fflush(out);
         _exit(EXIT_KEYS);
     }
-
-    Outcome o;
-    o.virtualSeconds = pc::eventClock().now() / 1e6;
-    std::vector<std::string> failures;
-    if (portOpen != 0) failures.push_back("port left open");
-    if (pc::com1InterruptEnabled()) failures.push_back("receive interrupt left on");
-
-    const std::string backup = textOf(BACKUP);
-    o.backupReplaced = backup != OLD_BACKUP;
-    if (o.backupReplaced && !completeBackup(backup))
-        failures.push_back("PRUEBA.out is neither the old file nor a complete backup");
-    if (textOf(RESTORE) != restore) failures.push_back("VIEJA.out changed");
-
-    if (DIR* d = opendir(".")) {
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name == "." || name == ".." || name == BACKUP || name == RESTORE ||
-                name == "strings.046" || name == "strings.146")
-                continue;
-            failures.push_back("file left: " + name);
-        }
-        closedir(d);
-    }
-
-    const sim::Module* m = line->module();
-    for (const auto& row : ecuAddress_1C0) {
-        if (m->eeprom(row[0]) != m->eeprom(row[1]) || m->eeprom(row[0]) != m->eeprom(row[2]))
-            ++o.unequalCopies;
-    }
-    o.moduleBytes = static_cast<long>(line->received().size() - line->sent().size());
-
-    std::string failure;
-    for (const auto& f : failures) failure += (failure.empty() ? "" : "; ") + f;
-    std::fprintf(out, "%d %.6f %ld %d %d %zu %s\n", failure.empty() ? 1 : 0, o.virtualSeconds,
-                 o.moduleBytes, o.backupReplaced ? 1 : 0, o.unequalCopies, m->deviations().size(),
-                 failure.c_str());
-    // By kind, so that the report stays small whatever the module saw.
-    std::map<std::string, long> kinds;
-    for (const auto& d : m->deviations()) ++kinds[kindOf(d.what)];
-    for (const auto& [what, n] : kinds) std::fprintf(out, "D %ld %s\n", n, what.c_str());
-    std::fflush(out);
+    finishRun(0);
     std::_Exit(0);
 }
 
@@ -235,7 +438,10 @@ Outcome collect(const std::string& text, int status) {
     } else if (head) {
         int replaced = 0;
         head >> o.virtualSeconds >> o.moduleBytes >> replaced >> o.unequalCopies >>
-            o.deviationCount;
+            o.deviationCount >> o.phase >> o.silenceToPanel >> o.endedBy >> o.signalToEnd >>
+            o.signalPhase;
+        for (char& ch : o.signalPhase)
+            if (ch == '_') ch = ' ';
         o.backupReplaced = replaced != 0;
         std::getline(head, o.failure);
         if (!o.failure.empty() && o.failure[0] == ' ') o.failure.erase(0, 1);
@@ -253,7 +459,11 @@ Outcome collect(const std::string& text, int status) {
     if (WIFSIGNALED(status)) {
         o.ok = false;
         o.failure = "crashed with signal " + std::to_string(WTERMSIG(status));
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && o.failure.empty()) {
+    } else if (WIFEXITED(status) && o.endedBy != 0 && WEXITSTATUS(status) != 128 + o.endedBy) {
+        o.ok = false;
+        o.failure = "ended by signal " + std::to_string(o.endedBy) + " with exit status " +
+                    std::to_string(WEXITSTATUS(status));
+    } else if (WIFEXITED(status) && o.endedBy == 0 && WEXITSTATUS(status) != 0 && o.failure.empty()) {
         o.ok = false;
         o.failure = "exited with " + std::to_string(WEXITSTATUS(status)) +
                     " (a sanitizer report or a failed set-up)";
@@ -277,6 +487,8 @@ std::string describe(const Case& c) {
     case Kind::Good: return "good run";
     case Kind::Silent: return "silent from byte " + std::to_string(c.position);
     case Kind::Corrupt: return "byte " + std::to_string(c.position) + " corrupted";
+    case Kind::Signal:
+        return std::string(strsignal(c.signal)) + " at " + std::to_string(c.at / 1e6) + " s";
     }
     return "";
 }
@@ -354,6 +566,67 @@ private:
     int jobs_;
 };
 
+// --signals: SIGTERM, SIGHUP and SIGINT in turn at moments of every phase of
+// the good run: every `sample`-th module byte, and around every write of a
+// long coding copy (the restore's and the save's). Every run must end with
+// the long coding copies equal, no temporary file, the backup old or whole,
+// the port given back, and within SIGNAL_TO_END_BOUND of the signal.
+int runSignals(Runner& runner, const Outcome& good, const std::vector<pc::Micros>& byteTimes,
+               const std::vector<pc::Micros>& codingWrites, long sample, pc::Micros bound,
+               bool listAll) {
+    // The splash, the introduction (its key comes 200 ms after it shows at
+    // 5 s), the main menu, and at the end the main menu again and the
+    // farewell splash; these have no module bytes.
+    const pc::Micros end = static_cast<pc::Micros>(good.virtualSeconds * SECOND);
+    std::vector<pc::Micros> moments = {SECOND, 5100000, 5300000, end - 1100000, end - 500000};
+    // Five times as dense over the wake-up, the identification and the
+    // first keep-alive cycles, which are short.
+    const std::size_t step = static_cast<std::size_t>(sample);
+    for (std::size_t n = 0; n < byteTimes.size();
+         n += n < 1500 ? std::max<std::size_t>(1, step / 5) : step)
+        moments.push_back(byteTimes[n]);
+    for (pc::Micros t : codingWrites)
+        for (pc::Micros before : {0, 1000, 20000, 50000}) moments.push_back(t - before);
+    std::sort(moments.begin(), moments.end());
+    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+    const int signals[3] = {SIGTERM, SIGHUP, SIGINT};
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < moments.size(); ++i)
+        cases.push_back(Case{Kind::Signal, static_cast<long>(i), moments[i], signals[i % 3]});
+    const std::vector<Outcome> outcomes = runner.run(cases, bound);
+
+    long failures = 0;
+    std::map<std::string, std::pair<long, double>> byPhase;  // runs, longest signal-to-end
+    std::map<int, long> bySignal;
+    std::vector<std::string> failed;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Outcome& o = outcomes[i];
+        ++bySignal[cases[i].signal];
+        auto& phase = byPhase[o.signalPhase.empty() ? "?" : o.signalPhase];
+        ++phase.first;
+        phase.second = std::max(phase.second, o.signalToEnd);
+        if (!o.ok) {
+            ++failures;
+            failed.push_back(describe(cases[i]) + ": " + o.failure);
+        }
+    }
+    std::printf("signal matrix: the whole session, with a restore of a whole backup whose long "
+                "coding differs, under the virtual machine\n");
+    std::printf("good run: %ld module bytes, %.3f s virtual, %zu long coding copy writes\n",
+                good.moduleBytes, good.virtualSeconds, codingWrites.size());
+    std::printf("runs: %zu (every %ld-th module byte, 5 times as dense in the first 1500, and 4 "
+                "moments per long coding write); "
+                "SIGTERM %ld, SIGHUP %ld, SIGINT %ld\n",
+                cases.size(), sample, bySignal[SIGTERM], bySignal[SIGHUP], bySignal[SIGINT]);
+    std::printf("failures: %ld\n", failures);
+    for (const auto& [phase, v] : byPhase)
+        std::printf("  %-15s runs %5ld  longest from signal to end %.3f s\n", phase.c_str(), v.first,
+                    v.second < 0 ? 0.0 : v.second);
+    for (std::size_t i = 0; i < failed.size() && (listAll || i < 20); ++i)
+        std::printf("FAILED %s\n", failed[i].c_str());
+    return failures == 0 ? 0 : 1;
+}
+
 void usage() {
     std::fprintf(stderr,
                  "usage: fault-matrix [--sample K] [--jobs N] [--examples DIR] [--list]\n"
@@ -361,6 +634,8 @@ void usage() {
                  "  --jobs N     cases run at once (default: the number of processors)\n"
                  "  --examples   directory of strings.046 and strings.146\n"
                  "  --list       one line per failed case (default: the first 20)\n"
+                 "  --signals    signals at moments of every phase instead of module faults,\n"
+                 "               with a restore of a whole backup (K: every K-th module byte)\n"
                  "  --only silent|corrupt N   one case, its directory kept\n");
 }
 
@@ -371,29 +646,41 @@ int main(int argc, char** argv) {
     long jobs = sysconf(_SC_NPROCESSORS_ONLN);
     std::string examples = VANTARO_SOURCE_DIR "/examples";
     bool listAll = false;
-    std::string onlyKind;
-    long onlyPosition = -1;
+    bool only = false;
+    Case onlyCase{Kind::Good, -1};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        long long n = 0;
         if (a == "--only" && i + 2 < argc) {
-            onlyKind = argv[++i];
-            onlyPosition = std::atol(argv[++i]);
-        } else if (a == "--sample" && i + 1 < argc) {
-            sample = std::atol(argv[++i]);
-        } else if (a == "--jobs" && i + 1 < argc) {
-            jobs = std::atol(argv[++i]);
+            const std::string kind = argv[++i];
+            if (kind != "silent" && kind != "corrupt") {
+                std::fprintf(stderr, "fault-matrix: --only takes silent or corrupt, not '%s'\n",
+                             kind.c_str());
+                return 2;
+            }
+            if (!common::parseNumber(argv[++i], 0, LONG_MAX, n)) {
+                std::fprintf(stderr, "fault-matrix: --only %s needs a byte position from 0\n",
+                             kind.c_str());
+                return 2;
+            }
+            only = true;
+            onlyCase = Case{kind == "silent" ? Kind::Silent : Kind::Corrupt, static_cast<long>(n)};
+        } else if ((a == "--sample" || a == "--jobs") && i + 1 < argc) {
+            if (!common::parseNumber(argv[++i], 1, 1 << 20, n)) {
+                usage();
+                return 2;
+            }
+            (a == "--sample" ? sample : jobs) = static_cast<long>(n);
         } else if (a == "--examples" && i + 1 < argc) {
             examples = argv[++i];
         } else if (a == "--list") {
             listAll = true;
+        } else if (a == "--signals") {
+            signalsMode = true;
         } else {
             usage();
             return 2;
         }
-    }
-    if (sample < 1 || jobs < 1) {
-        usage();
-        return 2;
     }
 
     const std::string t046 = textOf(examples + "/strings.046");
@@ -402,15 +689,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fault-matrix: no long coding texts in %s\n", examples.c_str());
         return 2;
     }
-    char pattern[] = "/tmp/vantaro-fault-matrix-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantaro-fault-matrix-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         return 2;
     }
     const std::string base = pattern;
-    if (!onlyKind.empty()) {
+    if (only) {
         // One case, its directory kept for a look at what it left.
-        Case c{onlyKind == "silent" ? Kind::Silent : Kind::Corrupt, onlyPosition};
+        const Case& c = onlyCase;
         const std::string dir = base + "/case";
         mkdir(dir.c_str(), 0700);
         int fds[2];
@@ -426,9 +714,10 @@ int main(int argc, char** argv) {
         for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, n);
         int status = 0;
         waitpid(pid, &status, 0);
+        const bool passed = collect(text, status).ok;
         std::printf("%s: %s\n%sdirectory kept: %s\n", describe(c).c_str(),
-                    collect(text, status).ok ? "passed" : "FAILED", text.c_str(), dir.c_str());
-        return 0;
+                    passed ? "passed" : "FAILED", text.c_str(), dir.c_str());
+        return passed ? 0 : 1;
     }
     Runner runner(base, t046, t146, static_cast<int>(jobs));
     const auto wall0 = std::chrono::steady_clock::now();
@@ -437,27 +726,48 @@ int main(int argc, char** argv) {
     const pc::Micros generous = 3600 * SECOND;
     Outcome good = runner.run({Case{Kind::Good, -1}}, generous)[0];
     if (!good.ok || good.deviationCount != 0 || !good.backupReplaced || good.unequalCopies != 0) {
-        std::printf("good run failed: %s; %ld deviations%s\n", good.failure.c_str(),
+        std::printf("good run failed (unequal copies %d): %s; %ld deviations%s\n", good.unequalCopies,
+                    good.failure.c_str(),
                     good.deviationCount, good.backupReplaced ? "" : "; no backup written");
         for (const auto& [what, n] : good.deviations) std::printf("  %ld %s\n", n, what.c_str());
         removeTree(base);
         return 1;
     }
-    // Beyond the good run: once the module stops answering, every byte the
-    // program still sends waits at most 5 s for its complement and every read
-    // at most 5 s. The longest such chain is a backup losing the module in
-    // its first window: five windows each cost one request of 6 answered
-    // bytes plus its answer read (7 x 5 s), then the acknowledge (2 x 5 s)
-    // and the keep-alive read (5 s): 190 s. The keys the connection left go
-    // to the main menu: a wake-up that gets no answer (2 s + 5 s), the two
-    // 5-second notices and the 1-second farewell: 18 s. 240 s covers both.
+    // Beyond the good run: once the module stops answering, the block in
+    // progress and one read end the connection (36 s at most), the user
+    // answers the panel, a second wake-up gets no answer (2 s + 5 s) and its
+    // panel too, and "q" shows the 1-second farewell: well under a minute.
+    // 240 s leaves room for a corrupted byte's longer roads.
     const pc::Micros bound =
         static_cast<pc::Micros>(good.virtualSeconds * SECOND) + 240 * SECOND;
+
+    std::vector<pc::Micros> byteTimes;
+    {
+        std::ifstream in(base + "/module_times.txt");
+        for (long long t; in >> t;) byteTimes.push_back(t);
+    }
+    if (static_cast<long>(byteTimes.size()) != good.moduleBytes) {
+        std::printf("good run: %zu module byte times for %ld module bytes\n", byteTimes.size(),
+                    good.moduleBytes);
+        removeTree(base);
+        return 1;
+    }
+    if (signalsMode) {
+        std::vector<pc::Micros> codingWrites;
+        std::ifstream in(base + "/coding_writes.txt");
+        for (long long t; in >> t;) codingWrites.push_back(t);
+        const int result = runSignals(runner, good, byteTimes, codingWrites, sample, bound, listAll);
+        std::printf("wall time: %.1f s (%ld jobs)\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count(),
+                    jobs);
+        removeTree(base);
+        return result;
+    }
 
     std::vector<Case> cases;
     long silentPositions = 0, corruptPositions = 0;
     for (long n = 0; n <= good.moduleBytes; n += sample) {
-        cases.push_back(Case{Kind::Silent, n});
+        cases.push_back(Case{Kind::Silent, n, n < good.moduleBytes ? byteTimes[n] : -1});
         ++silentPositions;
     }
     for (long n = 0; n <= good.moduleBytes; n += sample) {
@@ -472,6 +782,8 @@ int main(int argc, char** argv) {
     long failures = 0, replaced[2] = {0, 0}, kept[2] = {0, 0}, unequal[2] = {0, 0},
          withDeviations[2] = {0, 0};
     double maxVirtual[2] = {0, 0};
+    double longestToPanel[3] = {0, 0, 0};
+    long toldCases[3] = {0, 0, 0};
     std::map<std::string, long> kinds;
     std::map<std::string, long> reasons[2];
     std::vector<std::string> failed;
@@ -489,6 +801,10 @@ int main(int argc, char** argv) {
         unequal[k] += o.unequalCopies > 0;
         withDeviations[k] += o.deviationCount > 0;
         maxVirtual[k] = std::max(maxVirtual[k], o.virtualSeconds);
+        if (o.silenceToPanel >= 0) {
+            longestToPanel[o.phase] = std::max(longestToPanel[o.phase], o.silenceToPanel);
+            ++toldCases[o.phase];
+        }
         for (const auto& [what, n] : o.deviations) kinds[what] += n;
     }
 
@@ -508,6 +824,11 @@ int main(int argc, char** argv) {
                     "longest run %.3f s virtual\n",
                     names[k], replaced[k], kept[k], withDeviations[k], unequal[k], maxVirtual[k]);
     }
+    std::printf("silent module to the \"Comunicaci\xC3\xB3n perdida\" panel (the main menu follows "
+                "its key): backup longest %.3f s over %ld cases, restore longest %.3f s over %ld "
+                "cases (bound %.0f s)\n",
+                longestToPanel[IN_BACKUP], toldCases[IN_BACKUP], longestToPanel[IN_RESTORE],
+                toldCases[IN_RESTORE], SILENCE_TO_PANEL_BOUND / 1e6);
     for (int k = 0; k < 2; ++k) {
         for (const auto& [why, n] : reasons[k])
             std::printf("%-9s failures: %6ld  %s\n", names[k], n, why.c_str());

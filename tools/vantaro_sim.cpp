@@ -41,9 +41,13 @@
 #include <vector>
 
 #include "common/event_queue.h"
+#include "common/option_mistake.h"
+#include "common/version_notice.h"
 #include "platform/serial_termios.h"
 #include "sim/kline_module.h"
 #include "sim/qemu_trace.h"
+#include "sim/sim_long_options.h"
+#include "tools/vantaro_sim_replay.h"
 #include "tools/vantaro_sim_usb.h"
 #include "tools/vantaro_sim_wakeup.h"
 
@@ -80,10 +84,10 @@ public:
         ts.tv_nsec = static_cast<long>(wait % 1000000) * 1000;
         return &ts;
     }
-    // The cable's echo is handed back inside the module's fromProgram.
-    void fromProgram(sim::Module& module, std::uint8_t byte, long baud) {
+    // The cable's echo is handed back inside the far end's fromProgram.
+    void fromProgram(sim::LinePeer& peer, std::uint8_t byte, long baud) {
         echoing_ = true;
-        module.fromProgram(byte, baud);
+        peer.fromProgram(byte, baud);
         echoing_ = false;
     }
     void recordFromProgram(const unsigned char* bytes, ssize_t count) {
@@ -112,29 +116,36 @@ private:
 
 void printHelp() {
     std::printf(
-        "Usage: %s [--link PATH] [--report FILE] [--timing FILE] [--wakeup-detect MODE]\n"
-        "       [simulator options]\n"
+        "Usage: %s [OPTION]...\n"
         "Runs the simulated K-line cable and comfort module on a pseudo-terminal and\n"
         "prints the terminal's device path. Ends on SIGINT or SIGTERM.\n"
         "\n"
-        "  --link PATH    also make PATH a symbolic link to the device (removed at exit)\n"
-        "  --report FILE  at exit, write what the protocol checker saw to FILE\n"
-        "  --timing FILE  write the monotonic time of every module byte written and\n"
-        "                 every program byte read to FILE (microseconds)\n"
-        "  --wakeup-detect native|breaklog=FILE|qemu-trace=FILE|flush\n"
-        "                 how the tester's address frame is seen besides a 5-baud byte:\n"
-        "                 from the break edges libvantaro-breaklog.so logs to FILE, from\n"
-        "                 the FT232's SET_DATA requests in QEMU's trace FILE, or the\n"
-        "                 first input flush after the line was opened\n"
-        "  --usb-latency MS  deliver bytes as a USB adapter with this latency timer\n"
-        "                 does: when it runs out or a 62-byte packet is full\n"
-        "  --help         this text\n"
-        "\n%s",
+        "      --link=PATH    also make PATH a symbolic link to the device (removed at\n"
+        "                     exit)\n"
+        "      --report=FILE  at exit, write what the protocol checker saw to FILE\n"
+        "      --timing=FILE  write the monotonic time of every module byte written and\n"
+        "                     every program byte read to FILE (microseconds)\n"
+        "      --replay=TRACE play the module's side of a `vantaro --trace` file instead\n"
+        "                     of the simulated module, report where the program's bytes\n"
+        "                     differ, and end once it has been played (exit status 1 on\n"
+        "                     a difference)\n"
+        "      --wakeup-detect=native|breaklog=FILE|qemu-trace=FILE|flush\n"
+        "                     how the tester's address frame is seen besides a 5-baud\n"
+        "                     byte: from the break edges libvantaro-breaklog.so logs to\n"
+        "                     FILE, from the FT232's SET_DATA requests in QEMU's trace\n"
+        "                     FILE, or the first input flush after the line was opened\n"
+        "      --usb-latency=MS  deliver bytes as a USB adapter with this latency timer\n"
+        "                     does: when it runs out or a 62-byte packet is full\n"
+        "  -h, --help         show this help and exit\n"
+        "  -V, --version      show the version and exit\n"
+        "\n"
+        "Simulated module:\n%s",
         PROGRAM, sim::simOptionsHelp().c_str());
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s (try --help)\n", PROGRAM, message.c_str());
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROGRAM,
+                 message.c_str(), PROGRAM);
     return 2;
 }
 
@@ -165,6 +176,18 @@ void removeLink(const std::string& link, const std::string& target) {
     if (target == buf) unlink(link.c_str());
 }
 
+bool writeText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    bool written = f && std::fputs(text.c_str(), f) >= 0;
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool writeReport(const std::string& path, const sim::Module& module) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
@@ -188,38 +211,78 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
+    std::string replayPath;
     simtool::WakeupDetectOption wakeupDetect;
     sim::Micros usbLatency = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help") {
+    enum : int {
+        OPT_LINK = 256,
+        OPT_REPORT,
+        OPT_TIMING,
+        OPT_WAKEUP_DETECT,
+        OPT_USB_LATENCY,
+        OPT_REPLAY,
+        OPT_SIM_FIRST = 512,
+    };
+    std::vector<option> table = {
+        {"link", required_argument, nullptr, OPT_LINK},
+        {"report", required_argument, nullptr, OPT_REPORT},
+        {"timing", required_argument, nullptr, OPT_TIMING},
+        {"wakeup-detect", required_argument, nullptr, OPT_WAKEUP_DETECT},
+        {"usb-latency", required_argument, nullptr, OPT_USB_LATENCY},
+        {"replay", required_argument, nullptr, OPT_REPLAY},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+    };
+    sim::appendSimLongOptions(table, OPT_SIM_FIRST);
+    table.push_back({nullptr, 0, nullptr, 0});
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":hV", table.data(), nullptr)) != -1;) {
+        const std::string value = optarg ? optarg : "";
+        switch (c) {
+        case 'h':
             printHelp();
             return 0;
-        }
-        if (arg == "--wakeup-detect") {
+        case 'V':
+            common::printVersionNotice(PROGRAM);
+            return 0;
+        case OPT_LINK:
+        case OPT_REPORT:
+        case OPT_TIMING:
+        case OPT_REPLAY:
+            if (value.empty())
+                return usageError(std::string(c == OPT_LINK     ? "--link"
+                                              : c == OPT_REPORT ? "--report"
+                                              : c == OPT_TIMING ? "--timing"
+                                                                : "--replay") +
+                                  " needs a path");
+            (c == OPT_LINK     ? linkPath
+             : c == OPT_REPORT ? reportPath
+             : c == OPT_TIMING ? timingPath
+                               : replayPath) = value;
+            break;
+        case OPT_WAKEUP_DETECT: {
             std::string error;
-            if (i + 1 >= argc) return usageError("--wakeup-detect needs a mode");
-            if (!simtool::parseWakeupDetect(argv[++i], wakeupDetect, error)) return usageError(error);
-            continue;
+            if (!simtool::parseWakeupDetect(optarg, wakeupDetect, error)) return usageError(error);
+            break;
         }
-        if (arg == "--usb-latency") {
-            if (i + 1 >= argc || !simtool::parseUsbLatency(argv[++i], usbLatency))
+        case OPT_USB_LATENCY:
+            if (!simtool::parseUsbLatency(optarg, usbLatency))
                 return usageError("--usb-latency needs milliseconds from 1 to 255");
-            continue;
+            break;
+        case ':':
+        case '?':
+            return usageError(common::optionMistake(c, argv));
+        default: {
+            std::string error;
+            if (!sim::setSimOption(sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name, optarg, config, error))
+                return usageError(error);
+            break;
         }
-        if (arg == "--link" || arg == "--report" || arg == "--timing") {
-            if (i + 1 >= argc || !*argv[i + 1]) return usageError(arg + " needs a path");
-            (arg == "--link" ? linkPath : arg == "--report" ? reportPath : timingPath) = argv[++i];
-            continue;
         }
-        int consumed = 0;
-        std::string error;
-        if (sim::parseSimOption(argc, argv, i, config, consumed, error) && consumed > 0) {
-            i += consumed - 1;
-            continue;
-        }
-        return usageError(error.empty() ? "unknown option '" + arg + "'" : error);
     }
+    if (optind < argc)
+        return usageError(std::string("unexpected argument '") + argv[optind] + "': " + PROGRAM +
+                          " takes options only");
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -249,16 +312,25 @@ int main(int argc, char** argv) {
 
     PtyHost host(master);
     std::unique_ptr<sim::Module> modulePtr;
-    try {
-        modulePtr = std::make_unique<sim::Module>(config, host);
-    } catch (const std::exception& e) {  // an unusable EEPROM image file
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
-        return 1;
+    std::unique_ptr<simtool::ReplayRun> replay;
+    if (!replayPath.empty()) {
+        std::string error;
+        if (!(replay = simtool::ReplayRun::load(replayPath, error))) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+            return 1;
+        }
+    } else {
+        try {
+            modulePtr = std::make_unique<sim::Module>(config, host);
+        } catch (const std::exception& e) {  // an unusable EEPROM image file
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
+            return 1;
+        }
     }
-    sim::Module& module = *modulePtr;
+    sim::LinePeer& peer = replay ? static_cast<sim::LinePeer&>(replay->peer()) : *modulePtr;
     std::string detectError;
     std::unique_ptr<simtool::WakeupDetect> detect =
-        simtool::makeWakeupDetect(wakeupDetect, host, module, master, slaveName, detectError);
+        simtool::makeWakeupDetect(wakeupDetect, host, peer, master, slaveName, detectError);
     if (!detect) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
         return 1;
@@ -276,9 +348,10 @@ int main(int argc, char** argv) {
     }
     host.setTiming(timing);
     host.output().setLatency(usbLatency);
+    if (replay) replay->start(host);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
-    for (;;) {
+    while (!(replay && replay->ended())) {
         pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {detect->fd(), POLLIN, 0}};
         timespec ts;
         int n = ppoll(fds, detect->fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
@@ -301,8 +374,10 @@ int main(int argc, char** argv) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);
                 unsigned char byte = chunk[k];
-                host.at(wireFree,
-                        [&host, &module, byte, baud] { host.fromProgram(module, byte, baud); });
+                host.at(wireFree, [&host, &peer, &replay, byte, baud] {
+                    host.fromProgram(peer, byte, baud);
+                    if (replay) replay->programByte();
+                });
             }
         } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             // Cannot happen while our own slave descriptor is open.
@@ -314,7 +389,14 @@ int main(int argc, char** argv) {
     }
 
     if (!linkPath.empty()) removeLink(linkPath, slaveName);
-    if (!reportPath.empty() && !writeReport(reportPath, module)) status = 1;
+    if (replay) {
+        std::string report = replay->peer().report();
+        std::fputs(report.c_str(), stderr);
+        if (!reportPath.empty() && !writeText(reportPath, report)) status = 1;
+        if (status == 0) status = replay->status();
+    } else if (!reportPath.empty() && !writeReport(reportPath, *modulePtr)) {
+        status = 1;
+    }
     if (timing && std::fclose(timing) != 0) status = 1;
     close(slave);
     close(master);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The cable pulled out: vantaro-sim killed with SIGKILL while the program
 # keeps the link alive, so the pty master goes away under the program. The
-# program must be back at the main menu within the read limits (5 s a byte
-# still awaited: the block in progress plus the next read), use at most 5 %
+# program must tell the lost link on its panel within the read limits (5 s
+# a byte still awaited: the block in progress plus the next read), go back
+# to the main menu on a key, use at most 5 %
 # of one core meanwhile (utime + stime from /proc), and connect again once
 # the simulator is back on the same --link path (its stale symbolic link
 # replaced): the part number shows again.
@@ -37,23 +38,26 @@ SIM_PID=""
 t0="$(now_ms)"
 c0="$(cpu_ticks "$pid")"
 for ((i = 0; i < 300; i++)); do
-    screen | grep -qF "M E N U     P R I N C I P A L" && break
+    screen | grep -qF "Comunicación perdida" && break
     sleep 0.1
 done
 t1="$(now_ms)"
 c1="$(cpu_ticks "$pid")"
-screen | grep -qF "M E N U     P R I N C I P A L" || fail "no main menu 30 s after the cable went"
+screen | grep -qF "Comunicación perdida" || fail "no lost-link panel 30 s after the cable went"
+screen | grep -qF "Pulse una tecla para volver" || fail "the lost-link panel does not wait for a key"
+send x
+wait_for "M E N U     P R I N C I P A L" 3
 hz="$(getconf CLK_TCK)"
 back_ms=$((t1 - t0))
 cpu_ms=$(((c1 - c0) * 1000 / hz))
 # CPU in hundredths of a per cent of one core.
 cpu_pct100=$((cpu_ms * 10000 / (back_ms > 0 ? back_ms : 1)))
-printf 'unplugged e2e: main menu %d ms after the kill, CPU %d ms = %d.%02d %% of one core\n' \
+printf 'unplugged e2e: lost-link panel %d ms after the kill, CPU %d ms = %d.%02d %% of one core\n' \
     "$back_ms" "$cpu_ms" $((cpu_pct100 / 100)) $((cpu_pct100 % 100))
 # Each byte still awaited costs its 5 s: at most the three complements of
 # the acknowledge in progress, then the first byte of the module's next
 # block; 20 s, and a second of slack.
-[ "$back_ms" -le 21000 ] || fail "main menu only after $back_ms ms"
+[ "$back_ms" -le 21000 ] || fail "lost-link panel only after $back_ms ms"
 [ "$cpu_pct100" -le 500 ] || fail "the wait used more than 5 % of one core"
 
 # The cable back: the simulator on the same path, over its stale link.

@@ -2,7 +2,6 @@
 // whole connection as the comfort menu runs it: the file a dump writes, the
 // bytes a restore writes back, the reader's line forms, and the failures
 // (module faults, files that cannot be made or read, a dump that dies).
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,39 +27,15 @@
 #include "platform/pc.h"
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
+#include "support/temp_dir.h"
 #include "support/virtual_pc.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using testpc::TempDir;
 using testpc::Writes;
 using testpc::writesOf;
-
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/vantaro-backup-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempDir() {
-        for (const std::string& f : entries()) std::remove((path_ + "/" + f).c_str());
-        rmdir(path_.c_str());
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> out;
-        if (DIR* d = opendir(path_.c_str())) {
-            while (dirent* e = readdir(d))
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    out.push_back(e->d_name);
-            closedir(d);
-        }
-        return out;
-    }
-
-private:
-    std::string path_;
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -129,8 +104,10 @@ TEST(Backup, FullDumpHoldsIdentificationAndEveryWindowByteForByte) {
     const std::string name = dir.file("PRUEBA.out");
     const int result = testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
     EXPECT_EQ(result, 0);
-    EXPECT_STREQ(fileNotice(), "");
+    EXPECT_EQ(std::string(operationNotice()), "Copia completa en " + name + ": 320 l\xA1neas");
+    EXPECT_STREQ(operationDetail(), "");
     EXPECT_TRUE(testpc::screenShows("Leyendo EPROM y volcando a fichero"));
+    EXPECT_TRUE(testpc::screenShows("L\xA1nea 320 de 320"));
     EXPECT_TRUE(testpc::screenShows(name.substr(name.size() - 10)));
     EXPECT_EQ(vpc.module().readRequests(), 320);
     EXPECT_TRUE(vpc.module().deviations().empty());
@@ -171,7 +148,7 @@ TEST(Backup, RestoringADumpWritesEveryDataByteOnceInFileOrder) {
     for (unsigned w = 1; w <= 5; ++w)
         for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a) vpc.module().setEeprom(a, 0x00);
     const std::size_t writesBefore = vpc.module().writes().size();
-    const int result = testpc::runInConnection([&] { return restoreCCM(name.c_str()); });
+    const int result = testpc::runInConnection([&] { return restoreCCM(name.c_str(), nullptr, 0); });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(testpc::screenShows("Restaurando EPROM desde fichero"));
     Writes expected;
@@ -225,12 +202,7 @@ std::vector<ReaderCase> readerCases() {
         {"Ctrl-Z ends the file", "10B8: 1 2 3 4 5 6 7 8\n\x1A" "1000: 9 9 9 9 9 9 9 9\n", ONE_TO_EIGHT_AT_10B8},
         {"300-char line in two pieces", longLine + "\n",
          run(0x2000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x3000, {9, 9, 9, 9, 9, 9, 9, 9})},
-        {"space before ';' is no comment, and is skipped", " ;1000: 1 2 3 4 5 6 7 8\n10b8: 1 2 3 4 5 6 7 8\n",
-         ONE_TO_EIGHT_AT_10B8},
-        {"incomplete lines skipped whole",
-         "1000: 1 2 3 4 5 6 7\n1000 1 2 3 4 5 6 7 8\n1000 : 1 2 3 4 5 6 7 8\n: 1 2 3 4 5 6 7 8\n"
-         "1000: 1 2 3 G 5 6 7 8\nhello\n10b8: 1 2 3 4 5 6 7 8\n",
-         ONE_TO_EIGHT_AT_10B8},
+        {"text straight after the eighth value", "10B8: 1 2 3 4 5 6 7 8garbage\n", ONE_TO_EIGHT_AT_10B8},
         {"empty file", "", {}},
         {"only comments and empty lines", ";\n; DATOS DEL MODULO\r\n\r\n#\n", {}},
     };
@@ -249,7 +221,7 @@ TEST_P(RestoreReader, WritesExactlyTheDataLines) {
     std::size_t blocksBefore = 0, blocksAfter = 0;
     const int result = testpc::runInConnection([&] {
         blocksBefore = vpc.module().blocks().size();
-        int r = restoreCCM(name.c_str());
+        int r = restoreCCM(name.c_str(), nullptr, 0);
         blocksAfter = vpc.module().blocks().size();
         return r;
     });
@@ -262,6 +234,66 @@ TEST_P(RestoreReader, WritesExactlyTheDataLines) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RestoreReader, ::testing::ValuesIn(readerCases()),
                          [](const ::testing::TestParamInfo<ReaderCase>& param) {
+                             std::string n;
+                             for (const char* p = param.param.what; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+// A file that is not a backup writes nothing and says what is wrong with it.
+struct RefusedCase {
+    const char* what;
+    std::string file;
+    std::string notice;  // behind the file name
+};
+
+std::vector<RefusedCase> refusedCases() {
+    std::string binary;
+    for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
+    std::string comments = "10b8: 1 2 3 4 5 6 7 8\n";
+    for (int i = 0; i < 9000; ++i) comments += ";\n";
+    comments += "1000: 9 9 9 9 9 9 9 9\n";
+    return {
+        {"space before ';' is no comment", "10b8: 1 2 3 4 5 6 7 8\n ;1000: 1 2 3 4 5 6 7 8\n",
+         ": l\xA1nea 2 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
+        {"incomplete lines, the first and the count",
+         "; copia\n10b8: 1 2 3 4 5 6 7 8\n1000: 1 2 3 4 5 6 7\n1000 1 2 3 4 5 6 7 8\n"
+         "1000 : 1 2 3 4 5 6 7 8\n: 1 2 3 4 5 6 7 8\n1000: 1 2 3 G 5 6 7 8\nhello\n",
+         ": l\xA1nea 3 no v\xA0lida (6 l\xA1neas no v\xA0lidas)"},
+        {"a zero byte inside a line", std::string("10b8: 1 2 3 4 5 6 7 8\n1000: 1 2\0 3\n", 32),
+         ": l\xA1nea 2 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
+        {"random binary bytes", binary, ": l\xA1nea 1 no v\xA0lida"},
+        {"larger than any backup", "; " + std::string(20000, 'x') + "\n10b8: 1 2 3 4 5 6 7 8\n",
+         " no es una copia: pasa de 16384 bytes"},
+        {"a long run of comments", comments, " no es una copia: pasa de 16384 bytes"},
+    };
+}
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
+class RestoreRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RestoreRefuses, WritesNothingAndSaysWhy) {
+    const RefusedCase& c = GetParam();
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("MALO.out");
+    writeFile(name, c.file);
+    std::size_t blocksBefore = 0, blocksAfter = 0;
+    EXPECT_EQ(testpc::runInConnection([&] {
+                  blocksBefore = vpc.module().blocks().size();
+                  int r = restoreCCM(name.c_str(), nullptr, 0);
+                  blocksAfter = vpc.module().blocks().size();
+                  return r;
+              }),
+              -1);
+    EXPECT_EQ(blocksAfter, blocksBefore);
+    EXPECT_EQ(std::string(operationNotice()).substr(0, name.size() + c.notice.size()), name + c.notice);
+    EXPECT_STREQ(operationDetail(), "No se ha escrito nada en el m\xA2" "dulo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RestoreRefuses, ::testing::ValuesIn(refusedCases()),
+                         [](const ::testing::TestParamInfo<RefusedCase>& param) {
                              std::string n;
                              for (const char* p = param.param.what; *p; ++p)
                                  n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -293,24 +325,41 @@ TEST(Backup, WrongTitleEndsOnlyItsWindow) {
     EXPECT_EQ(vpc.module().readRequests(), 64 + 11 + 3 * 64);
 }
 
-TEST(Backup, ReadsTimingOutEndTheWindowAndLaterWindowsAreStillAsked) {
+// The body of a dump that lost the module at the eleventh read of 0x2000.
+Lines untilWindow2000(const sim::Eeprom& image) {
+    Lines body = expectedBody(image, {64, 10, 0, 0, 0});
+    body.resize(body.size() - 3 * 4);
+    return body;
+}
+
+TEST(Backup, SilenceEndsTheDumpAtOnceAndTheNoticeSaysWhere) {
     TempDir dir;
     testpc::GatedPc gpc;
     sim::Module& module = gpc.gate->module();
     // Silence from the answer to the eleventh read of window 0x2000 on.
-    gpc.gate->mute = [&] { return module.readRequests() >= 64 + 11; };
+    pc::Micros silentFrom = -1;
+    gpc.gate->mute = [&] {
+        if (module.readRequests() < 64 + 11) return false;
+        if (silentFrom < 0) silentFrom = gpc.vpc->now();
+        return true;
+    };
     const std::string name = dir.file("CORTADO.out");
-    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), -1);
-    const Lines lines = crlfLines(readFile(name));
-    EXPECT_EQ(bodyOf(lines), expectedBody(module.image(), {64, 10, 0, 0, 0}));
-    EXPECT_EQ(std::string(fileNotice()), "Volcado incompleto en " + name);
-    // One request per later window went out: title 0x19, 8 bytes, address.
-    const std::vector<unsigned char> sent = gpc.vpc->sentBytes(9600);
-    for (unsigned start : {0x3000u, 0x4000u, 0x5000u}) {
-        const std::vector<unsigned char> request = {0x19, 0x08, static_cast<unsigned char>(start >> 8), 0x00};
-        EXPECT_NE(std::search(sent.begin(), sent.end(), request.begin(), request.end()), sent.end())
-            << std::hex << start;
-    }
+    pc::Micros returned = 0;
+    EXPECT_EQ(testpc::runInConnection([&] {
+                  int r = dumpCCM(name.c_str());
+                  returned = gpc.vpc->now();
+                  return r;
+              }),
+              -1);
+    // The windows after the silence are not even headed.
+    EXPECT_EQ(bodyOf(crlfLines(readFile(name))), untilWindow2000(module.image()));
+    EXPECT_EQ(std::string(operationNotice()), "Copia incompleta en " + name + ": 74 de 320 l\xA1neas");
+    EXPECT_STREQ(operationDetail(), "Cortada en la ventana 2000: rechazadas 0, cortas 0, sin respuesta");
+    EXPECT_EQ(linkLost, 1);
+    // No further request went out: the answer's one read is all it cost.
+    EXPECT_EQ(module.readRequests(), 64 + 11);
+    ASSERT_GE(silentFrom, 0);
+    EXPECT_LE(returned - silentFrom, testpc::ms(5100));
 }
 
 TEST(Backup, DumpCutShortByTheModuleKeepsAnEarlierBackup) {
@@ -322,8 +371,17 @@ TEST(Backup, DumpCutShortByTheModuleKeepsAnEarlierBackup) {
     writeFile(name, "an earlier, complete backup\r\n");
     EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), -1);
     EXPECT_EQ(readFile(name), "an earlier, complete backup\r\n");
-    EXPECT_EQ(std::string(fileNotice()), "Volcado incompleto, se conserva " + name);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"BUENO.out"});
+    // The short dump is kept beside it, and the notice names both.
+    const std::string shortName = dir.file("BUENO-incompleto.out");
+    EXPECT_EQ(std::string(operationNotice()),
+              "Copia incompleta en " + shortName + ": 74 de 320 l\xA1neas");
+    EXPECT_EQ(std::string(operationDetail()),
+              name + " se conserva: es una copia anterior\n"
+                     "Cortada en la ventana 2000: rechazadas 0, cortas 0, sin respuesta");
+    EXPECT_EQ(bodyOf(crlfLines(readFile(shortName))), untilWindow2000(module.image()));
+    std::vector<std::string> entries = dir.entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"BUENO-incompleto.out", "BUENO.out"}));
 }
 
 TEST(Backup, ModuleThatAnswersNoReadGivesHeadersOnly) {
@@ -339,30 +397,64 @@ TEST(Backup, ModuleThatAnswersNoReadGivesHeadersOnly) {
     EXPECT_EQ(vpc.module().readRequests(), 5);
 }
 
-TEST(Backup, SilenceDuringRestoreEndsTheLineAndTheNextLineIsTried) {
+TEST(Backup, SilenceDuringRestoreEndsItAtOnceAndTheNoticeCounts) {
     TempDir dir;
     testpc::GatedPc gpc;
     sim::Module& module = gpc.gate->module();
-    gpc.gate->mute = [&] { return module.writes().size() >= 10; };
+    pc::Micros silentFrom = -1;
+    gpc.gate->mute = [&] {
+        if (module.writes().size() < 10) return false;
+        if (silentFrom < 0) silentFrom = gpc.vpc->now();
+        return true;
+    };
     const std::string name = dir.file("TRES.out");
     writeFile(name, "1000: 1 2 3 4 5 6 7 8\r\n2000: 11 12 13 14 15 16 17 18\r\n3000: 21 22 23 24 25 26 27 28\r\n");
     int starBefore = 0, starAfter = 0;
+    pc::Micros returned = 0;
     EXPECT_EQ(testpc::runInConnection([&] {
                   starBefore = connStar;
-                  int r = restoreCCM(name.c_str());
+                  int r = restoreCCM(name.c_str(), nullptr, 0);
                   starAfter = connStar;
+                  returned = gpc.vpc->now();
                   return r;
               }),
               -1);
-    const Writes got = writesOf(module);
-    ASSERT_GE(got.size(), 10u);
-    EXPECT_EQ(Writes(got.begin(), got.begin() + 10),
-              run(0x1000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x2000, {0x11, 0x12}));
+    EXPECT_EQ(writesOf(module), run(0x1000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x2000, {0x11, 0x12}));
     EXPECT_EQ(spinnerSteps(starBefore, starAfter), 9 % 4);
-    // The third line's first write still went out.
+    EXPECT_EQ(std::string(operationNotice()), "Restaurados 9 de 24 bytes de " + name);
+    EXPECT_STREQ(operationDetail(), "Escrituras rechazadas 0, err\xA2neas 0; sin respuesta en la l\xA1nea 2 de 3");
+    // Nothing went out after the unanswered write: neither the rest of the
+    // second line nor the third line.
     const std::vector<unsigned char> sent = gpc.vpc->sentBytes(9600);
-    const std::vector<unsigned char> request = {0x1A, 0x01, 0x30, 0x00, 0x21};
-    EXPECT_NE(std::search(sent.begin(), sent.end(), request.begin(), request.end()), sent.end());
+    for (const std::vector<unsigned char>& request : {std::vector<unsigned char>{0x1A, 0x01, 0x20, 0x03, 0x14},
+                                                      std::vector<unsigned char>{0x1A, 0x01, 0x30, 0x00, 0x21}})
+        EXPECT_EQ(std::search(sent.begin(), sent.end(), request.begin(), request.end()), sent.end());
+    ASSERT_GE(silentFrom, 0);
+    EXPECT_LE(returned - silentFrom, testpc::ms(5100));
+}
+
+TEST(Backup, RestoreToAModuleThatRefusesEveryWriteSaysNothingWasWritten) {
+    TempDir dir;
+    sim::Config config;
+    config.loginCode = 4711;  // the program's login fails: every write is refused
+    testpc::VirtualPc vpc(config);
+    const std::string name = dir.file("RECHAZO.out");
+    writeFile(name, "1000: 1 2 3 4 5 6 7 8\r\n2000: 11 12 13 14 15 16 17 18\r\n");
+    EXPECT_EQ(testpc::runInConnection([&] { return restoreCCM(name.c_str(), nullptr, 0); }), RESULT_BAD_TITLE);
+    EXPECT_TRUE(vpc.module().writes().empty());
+    EXPECT_EQ(std::string(operationNotice()), "No se ha escrito nada en el m\xA2" "dulo desde " + name);
+    EXPECT_STREQ(operationDetail(), "Escrituras rechazadas 16, err\xA2neas 0");
+    EXPECT_TRUE(testpc::screenShows("L\xA1nea 2 de 2"));
+}
+
+TEST(Backup, RestoreOfACompleteFileSaysHowMuchWasWritten) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("TODO.out");
+    ASSERT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
+    ASSERT_EQ(testpc::runInConnection([&] { return restoreCCM(name.c_str(), nullptr, 0); }), 0);
+    EXPECT_EQ(std::string(operationNotice()), "Restaurados los 2560 bytes (320 l\xA1neas) de " + name);
+    EXPECT_STREQ(operationDetail(), "");
 }
 
 // A module of our own that answers every read request with a 0xEF block of
@@ -447,16 +539,17 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
         std::size_t blocksBefore = 0, blocksAfter = 0;
         const int result = testpc::runInConnection([&] {
             blocksBefore = vpc.module().blocks().size();
-            int r = dump ? dumpCCM(missing.c_str()) : restoreCCM(missing.c_str());
+            int r = dump ? dumpCCM(missing.c_str()) : restoreCCM(missing.c_str(), nullptr, 0);
             blocksAfter = vpc.module().blocks().size();
             return r;
         });
         EXPECT_EQ(result, -1);
         EXPECT_EQ(blocksAfter, blocksBefore);
         EXPECT_TRUE(testpc::screenShows(dump ? "Leyendo EPROM y volcando a fichero" : "Restaurando EPROM desde fichero"));
-        EXPECT_EQ(std::string(fileNotice()), (dump ? "No se pudo escribir " : "No se pudo abrir ") + missing);
-        clearFileNotice();
-        EXPECT_STREQ(fileNotice(), "");
+        EXPECT_EQ(std::string(operationNotice()), dump ? "No se pudo escribir " + missing
+                                                       : "No se pudo abrir " + missing + ": no existe");
+        clearOperationNotice();
+        EXPECT_STREQ(operationNotice(), "");
     }
     EXPECT_TRUE(dir.entries().empty());
 
@@ -466,16 +559,16 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
     std::size_t blocksBefore = 0, blocksAfter = 0;
     EXPECT_EQ(testpc::runInConnection([&] {
                   blocksBefore = vpc.module().blocks().size();
-                  int r = restoreCCM(folder.c_str());
+                  int r = restoreCCM(folder.c_str(), nullptr, 0);
                   blocksAfter = vpc.module().blocks().size();
                   return r;
               }),
               -1);
     EXPECT_EQ(blocksAfter, blocksBefore);
-    EXPECT_EQ(std::string(fileNotice()), "No se pudo leer " + folder);
+    EXPECT_EQ(std::string(operationNotice()), "No se pudo leer " + folder + ": es un directorio");
     // Nor is a directory replaced by a dump.
     EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(folder.c_str()); }), -1);
-    EXPECT_EQ(std::string(fileNotice()), "No se pudo escribir " + folder);
+    EXPECT_EQ(std::string(operationNotice()), "No se pudo escribir " + folder);
     rmdir(folder.c_str());
 }
 
@@ -505,7 +598,7 @@ int dumpInChild(const std::string& name, const std::function<void(testpc::GatedP
         testpc::GatedPc gpc;
         prepare(gpc);
         int r = testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
-        bool failed = r == -1 && std::string(fileNotice()) == "No se pudo escribir " + name;
+        bool failed = r == -1 && std::string(operationNotice()) == "No se pudo escribir " + name;
         _exit(failed ? 0 : 1);
     }
     int status = 0;

@@ -24,6 +24,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/screen_expect.h"
+#include "support/temp_dir.h"
 #include "support/virtual_pc.h"
 
 namespace {
@@ -277,21 +278,11 @@ const int DOWN[] = {0, 0x50};
 
 class MenuSession : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vantaro-menu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_NE(getcwd(previousDir, sizeof previousDir), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
     void TearDown() override {
-        EXPECT_EQ(chdir(previousDir), 0);
         if (vpc) {
             for (const auto& d : vpc->module().deviations())
                 ADD_FAILURE() << "module saw at " << d.t << ": " << d.what;
         }
-        std::string command = "rm -rf " + dir;
-        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
     void start(sim::Family family = sim::Family::F1C0, unsigned doors = 0x0F) {
@@ -329,9 +320,8 @@ protected:
         return out;
     }
 
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};  // the program's current directory
     std::unique_ptr<testpc::VirtualPc> vpc;
-    std::string dir;
-    char previousDir[4096] = "";
 };
 
 using Writes = std::vector<std::pair<int, int>>;
@@ -516,8 +506,11 @@ TEST_F(MenuSession, BackupWritesTheNamedFileAndTheOptionsComeBack) {
     key('\r');
     key(NO_KEY, [](int) {
         testpc::expectText(20, 12, OPTION_1, 0x6F);
-        testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B);
+        // The outcome stands on the prompt row until the next key.
+        testpc::expectText(5, 23, "Copia completa en Ab3.out: 320 l\xA1neas", 0x6B);
     });
+    key('x', [](int) { EXPECT_STREQ(operationNotice(), ""); });
+    key(NO_KEY, [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
     run();
     FILE* file = std::fopen("Ab3.out", "rb");
     ASSERT_NE(file, nullptr);
@@ -539,13 +532,13 @@ TEST_F(MenuSession, RestoreWritesTheFileBackAndAFailureShowsItsNoticeUntilTheNex
     keys("2nada");
     key('\r');
     key(NO_KEY, [](int) {
-        std::string notice = fileNotice();
+        std::string notice = operationNotice();
         ASSERT_FALSE(notice.empty());
         notice.resize(70, ' ');
         testpc::expectText(5, 23, notice, 0x6B);
     });
-    key(NO_KEY, [](int) { EXPECT_STRNE(fileNotice(), ""); });
-    key('x', [](int) { EXPECT_STREQ(fileNotice(), ""); });
+    key(NO_KEY, [](int) { EXPECT_STRNE(operationNotice(), ""); });
+    key('x', [](int) { EXPECT_STREQ(operationNotice(), ""); });
     key(NO_KEY, [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
     run();
     Writes expected;

@@ -22,10 +22,19 @@ TEST(ComfortReconnect, OptionsComeBackAfterTheModuleDroppedTheLinkMidEntry) {
     bool silent = false;
     gpc.gate->mute = [&] { return silent; };
 
-    // First connection: "1" starts a file-name entry, then the module goes quiet.
+    // First connection: "1" starts a file-name entry, then the module goes
+    // quiet. The loss is told on a panel that waits for a key; a key typed
+    // before the panel came up does not close it.
     pc::scriptKey(ms(15000), '1');
     pc::eventClock().at(ms(16000), [&] { silent = true; });
+    pc::scriptKey(ms(17000), 'x');
+    std::string panel;
+    pc::eventClock().at(ms(59999), [&] { panel = pc::screenRow(13) + pc::screenRow(20); });
+    pc::scriptKey(ms(60000), ' ');
     EXPECT_EQ(execComfort(), 0);
+    EXPECT_EQ(pc::eventClock().now(), ms(60000));
+    EXPECT_NE(panel.find("Comunicaci\xA2n perdida"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("Pulse una tecla para volver"), std::string::npos) << panel;
 
     // Second connection: the options are drawn without a key; one Escape ends it.
     silent = false;

@@ -370,12 +370,10 @@ TEST_P(UnopenableDevice, ShowsWhyAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnopenableDevice,
     ::testing::Values(
-        PanelCase{"PermissionGetsAHint", "Permission denied",
-                  "/dev/ttyUSB0: Permission denied (grupo dialout?)"},
-        PanelCase{"OtherReasonAsItIs", "No such file or directory",
-                  "/dev/ttyUSB0: No such file or directory"},
-        PanelCase{"DeviceNamedOnce", "/dev/ttyUSB0: No such file or directory",
-                  "/dev/ttyUSB0: No such file or directory"},
+        PanelCase{"ReasonAsItIs", "permiso denegado (\xA8grupo dialout?)",
+                  "/dev/ttyUSB0: permiso denegado (\xA8grupo dialout?)"},
+        PanelCase{"DeviceNamedOnce", "/dev/ttyUSB0: ocupado por otro programa",
+                  "/dev/ttyUSB0: ocupado por otro programa"},
         PanelCase{"LongReasonIsCut", std::string(100, 'x'),
                   "/dev/ttyUSB0: " + std::string(75 - 14, 'x')}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -37,7 +37,7 @@ void dirtyEverything() {
     menuComfort(ecuData);  // the menu leaves its first state
     int option = '3', subOption = 'M';
     handleLongCoding("Comfort:", &option, &subOption, ecuAddress_1C0, 8, texts0);
-    restoreCCM("/nonexistent/dir/backup.out");  // leaves a file notice
+    restoreCCM("/nonexistent/dir/backup.out", nullptr, 0);  // leaves a file notice
     portOpen = 1;
 
     pc::setLoginCode(1234);
@@ -56,7 +56,7 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     pc::startVirtualMachine();
     dirtyEverything();
     ASSERT_NE(glVersion[0], 0);
-    ASSERT_NE(fileNotice()[0], 0);
+    ASSERT_NE(operationNotice()[0], 0);
     ASSERT_FALSE(screenBlank());
 
     pc::startVirtualMachine();
@@ -69,7 +69,7 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     EXPECT_EQ(epromBuffer[5], 0);
     EXPECT_EQ(texts0[1][2][0], 0);
     EXPECT_EQ(connStar, 0);
-    EXPECT_EQ(fileNotice()[0], 0);
+    EXPECT_EQ(operationNotice()[0], 0);
     EXPECT_EQ(portOpen, 0);
     EXPECT_EQ(bufferin, 0);
     EXPECT_EQ(bufferout, 0);

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
+#include "support/text_file.h"
 #include "support/sim_process.h"
 
 extern char** environ;
@@ -184,7 +184,7 @@ TEST_F(SerialDevicePty, UnusableDevicesFailWithTheirReason) {
     auto second = pc::makeSerialDevice(slave, Wakeup::Auto);
     std::string error;
     EXPECT_FALSE(second->open(5, error));
-    EXPECT_NE(error.find("busy"), std::string::npos) << error;
+    EXPECT_NE(error.find("ocupado por otro programa"), std::string::npos) << error;
     EXPECT_NE(error.find(slave), std::string::npos) << error;
 
     // Once given back, the device can be opened again.
@@ -195,12 +195,12 @@ TEST_F(SerialDevicePty, UnusableDevicesFailWithTheirReason) {
 
     auto missing = pc::makeSerialDevice("/dev/vantaro-no-such-port", Wakeup::Auto);
     EXPECT_FALSE(missing->open(5, error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("no existe"), std::string::npos) << error;
     EXPECT_NE(error.find("/dev/vantaro-no-such-port"), std::string::npos) << error;
 
     auto notTty = pc::makeSerialDevice("/dev/null", Wakeup::Auto);
     EXPECT_FALSE(notTty->open(5, error));
-    EXPECT_NE(error.find("not a serial device"), std::string::npos) << error;
+    EXPECT_NE(error.find("/dev/null: no es un puerto serie"), std::string::npos) << error;
 }
 
 // The receive interrupt runs in the waiting thread: the port starts no
@@ -423,13 +423,6 @@ TEST(SerialWakeup, BreakScheduleReadsBackAsItsByte) {
 
 /* ---- against vantaro-sim ------------------------------------------------ */
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
     pc::startVirtualMachine();
     pc::useRealClock();
@@ -463,7 +456,7 @@ TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
     pc::useCom1(nullptr);
 
     EXPECT_EQ(simulator.stop(), 0);
-    std::string seen = readFile(report);
+    std::string seen = testpc::readFile(report);
     EXPECT_NE(seen.find("deviations: 0\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("wakeups: 1\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("blocks received: 3\n"), std::string::npos) << seen;
@@ -478,7 +471,7 @@ TEST(SerialDeviceSim, LinkNeverReplacesAFile) {
     testpc::SimProcess simulator({"--link", path});
     EXPECT_EQ(simulator.device(), "");
     EXPECT_NE(simulator.stop(), 0);
-    EXPECT_EQ(readFile(path), "keep me\n");
+    EXPECT_EQ(testpc::readFile(path), "keep me\n");
     std::remove(path.c_str());
 }
 

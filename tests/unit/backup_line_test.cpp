@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"1000: 1 2 3 4 5 6 7 8 ; was 09\n", BACKUP_LINE_DATA, 0x1000, ONE_TO_EIGHT},
         LineCase{"1000: 1 2 3 4 5 6 7 8 9 10\n", BACKUP_LINE_DATA, 0x1000, ONE_TO_EIGHT},
         LineCase{"1000: 1 2 3 4 5 6 7 8;x\n", BACKUP_LINE_DATA, 0x1000, ONE_TO_EIGHT},
+        // Whatever follows the eighth value's digits is ignored.
+        LineCase{"1000: 1 2 3 4 5 6 7 8G\n", BACKUP_LINE_DATA, 0x1000, ONE_TO_EIGHT},
+        LineCase{"1000: 1 2 3 4 5 6 7 8garbage 9\n", BACKUP_LINE_DATA, 0x1000, ONE_TO_EIGHT},
+        LineCase{"1000: 1 2 3 4 5 6 7 0x\n", BACKUP_LINE_DATA, 0x1000, {1, 2, 3, 4, 5, 6, 7, 0}},
         // Comments: only the first character counts.
         LineCase{"; Volcando direcciones 1000 a 1200...\n", BACKUP_LINE_COMMENT, 0, {}},
         LineCase{"#1000: 1 2 3 4 5 6 7 8\n", BACKUP_LINE_COMMENT, 0, {}},
@@ -74,11 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"1000: 1 2 3 4 5 6 7\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"1000:\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"1000: 1 2 3 G 5 6 7 8\n", BACKUP_LINE_INCOMPLETE, 0, {}},
-        LineCase{"1000: 1 2 3 4 5 6 7 8G\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"1000: 1,2,3,4,5,6,7,8\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"1000: 1 2 3 4 5 6 7 -8\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"1000: 0x 2 3 4 5 6 7 8\n", BACKUP_LINE_INCOMPLETE, 0, {}},
-        LineCase{"1000: 1 2 3 4 5 6 7 0x\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"0x: 1 2 3 4 5 6 7 8\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"zz10: 1 2 3 4 5 6 7 8\n", BACKUP_LINE_INCOMPLETE, 0, {}}));
 

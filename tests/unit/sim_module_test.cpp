@@ -548,78 +548,87 @@ TEST(SimModule, DefaultEepromHoldsAgreeingLongCodingCopies) {
     EXPECT_LT(ff, 20);  // the windows hold data, not erased cells
 }
 
+// The program's wake-up and first readBlock against a module with one fault.
+struct FaultRun {
+    std::unique_ptr<Rig> rig;
+    Bytes data;
+    int title = 0;  // what readBlock gave; -2: the wake-up failed
+    int end = -1;   // the end byte readBlock stored; -1: none read
+};
+
+FaultRun runWithFault(const sim::Faults& faults) {
+    sim::Config c;
+    c.faults = faults;
+    FaultRun run;
+    run.rig = std::make_unique<Rig>(c);
+    if (run.rig->program.wakeUp().size() != 3) {
+        run.title = -2;
+        return run;
+    }
+    run.title = run.rig->program.readBlock(run.data, &run.end);
+    return run;
+}
+
 // Byte positions of the module's bytes from 0: 0x55, 0x01, 0x8A, then the
 // first block: 0 length, 1 counter, 2 title ... The program plays along
 // and the test looks at what it got.
 TEST(SimModule, Faults) {
-    auto run = [](sim::Faults f, Bytes& data, int& title, int& end) {
-        sim::Config c;
-        c.faults = f;
-        auto rig = std::make_unique<Rig>(c);
-        Bytes key = rig->program.wakeUp();
-        if (key.size() != 3) {
-            title = -2;
-            return rig;
-        }
-        end = -1;
-        title = rig->program.readBlock(data, &end);
-        return rig;
+    const Bytes part = sim::identificationBlocks(sim::Config{})[0];
+    const int ANY = -3;  // not looked at
+    const struct {
+        const char* what;
+        sim::Faults faults;
+        int title;
+        bool partNumber;  // the data are the part number block's
+        int end;
+        int linkUp;       // 0, 1, ANY
+        int deviations;   // of the module's protocol checker
+    } cases[] = {
+        {"silent from the first block's title", {.silentFromByte = 5}, -1, false, ANY, 0, ANY},
+        // The program does not look at the key bytes' values.
+        {"first key byte corrupted", {.corruptByte = 1}, 0xF6, true, 0x03, ANY, ANY},
+        {"first block's title corrupted", {.corruptByte = 5}, 0x09, true, 0x03, ANY, 0},
+        {"wrong title", {.wrongTitleBlock = 0, .wrongTitle = 0x0A}, 0x0A, true, 0x03, ANY, ANY},
+        {"bad end byte", {.badEndBlock = 0}, 0xF6, true, 0x04, ANY, ANY},
+        {"no wake-up", {.noWakeup = true}, -2, false, -1, 0, 0},
     };
-    Bytes data;
-    int title = 0, end = 0;
-    Bytes part = sim::identificationBlocks(sim::Config{})[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FaultRun run = runWithFault(c.faults);
+        EXPECT_EQ(run.title, c.title);
+        if (c.partNumber) {
+            EXPECT_EQ(run.data, part);
+        }
+        if (c.end != ANY) {
+            EXPECT_EQ(run.end, c.end);
+        }
+        if (c.linkUp != ANY) {
+            EXPECT_EQ(run.rig->module.linkUp(), c.linkUp == 1);
+        }
+        if (c.deviations != ANY) {
+            EXPECT_EQ(run.rig->module.deviations().size(), std::size_t(c.deviations))
+                << run.rig->deviationsText();
+        }
+    }
+    EXPECT_EQ(runWithFault({.noWakeup = true}).rig->module.wakeups(), 0);
+}
 
-    sim::Faults f;
-    f.silentFromByte = 5;  // the first block's title
-    auto rig = run(f, data, title, end);
-    EXPECT_EQ(title, -1);
-    EXPECT_FALSE(rig->module.linkUp());
-
-    f = {};
-    f.corruptByte = 1;  // the first key byte
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0xF6);  // the program does not look at the key bytes' values
-    f.corruptByte = 5;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0x09);
-    EXPECT_EQ(data, part);
-    EXPECT_TRUE(rig->module.deviations().empty()) << rig->deviationsText();
-
-    f = {};
-    f.wrongTitleBlock = 0;
-    f.wrongTitle = 0x0A;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0x0A);
-    EXPECT_EQ(data, part);
-
-    f = {};
-    f.badEndBlock = 0;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0xF6);
-    EXPECT_EQ(end, 0x04);
-
-    f = {};
-    f.oversizeBlock = 0;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0xF6);
-    ASSERT_EQ(data.size(), 47u);
-    EXPECT_EQ(Bytes(data.begin(), data.begin() + 12), part);
-    EXPECT_EQ(end, -1);  // the program read no end byte
+TEST(SimModule, OversizeBlockSendsFewerBytesAndTheLinkGoesOn) {
+    FaultRun run = runWithFault({.oversizeBlock = 0});
+    Rig& rig = *run.rig;
+    EXPECT_EQ(run.title, 0xF6);
+    ASSERT_EQ(run.data.size(), 47u);
+    EXPECT_EQ(Bytes(run.data.begin(), run.data.begin() + 12),
+              sim::identificationBlocks(sim::Config{})[0]);
+    EXPECT_EQ(run.end, -1);  // the program read no end byte
     // The module waits for the program as usual and answers its next block's
     // first byte (behind the echo the program left unread after the last data byte).
-    rig->host.runTo(rig->host.now() + 60 * MS);
-    rig->program.sendByte(0x03);
-    EXPECT_EQ(rig->host.take(), 0xFF - data.back());
-    EXPECT_EQ(rig->host.take(), 0x03);
-    EXPECT_EQ(rig->host.take(), 0xFC);
-    EXPECT_TRUE(rig->module.deviations().empty()) << rig->deviationsText();
-
-    f = {};
-    f.noWakeup = true;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, -2);
-    EXPECT_EQ(rig->module.wakeups(), 0);
-    EXPECT_TRUE(rig->module.deviations().empty()) << rig->deviationsText();
+    rig.host.runTo(rig.host.now() + 60 * MS);
+    rig.program.sendByte(0x03);
+    EXPECT_EQ(rig.host.take(), 0xFF - run.data.back());
+    EXPECT_EQ(rig.host.take(), 0x03);
+    EXPECT_EQ(rig.host.take(), 0xFC);
+    EXPECT_TRUE(rig.module.deviations().empty()) << rig.deviationsText();
 }
 
 TEST(SimModule, CableWithoutEchoLeavesOnlyTheModulesBytes) {
@@ -700,61 +709,58 @@ TEST(SimModule, TraceHasOneLinePerByteAndBlockLines) {
 
 TEST(SimModule, Options) {
     struct Row {
-        std::vector<std::string> args;
+        const char* name;
+        const char* value;  // nullptr: none given
         bool ok;
-        int consumed;
-        bool error;  // a message expected
     };
     const Row rows[] = {
-        {{"--family", "1J0"}, true, 2, false},
-        {{"--family", "1X0"}, false, 0, true},
-        {{"--doors", "5"}, true, 2, false},
-        {{"--doors", "16"}, false, 0, true},
-        {{"--doors"}, false, 0, true},
-        {{"--rear-by-part-number"}, true, 1, false},
-        {{"--sim-login", "4711"}, true, 2, false},
-        {{"--sim-login", "70000"}, false, 0, true},
-        {{"--silence", "250"}, true, 2, false},
-        {{"--latency", "blockStart=5000"}, true, 2, false},
-        {{"--latency", "blockstart=5000"}, false, 0, true},
-        {{"--eeprom", "x.bin"}, true, 2, false},
-        {{"--sim-trace", "t.txt"}, true, 2, false},
-        {{"--fault", "corrupt=7"}, true, 2, false},
-        {{"--fault", "oversize"}, false, 0, true},
-        {{"--fault", "no-wakeup"}, true, 2, false},
-        {{"--no-echo"}, true, 1, false},
-        {{"--login", "1234"}, false, 0, false},
-        {{"--port", "/dev/ttyUSB0"}, false, 0, false},
+        {"family", "1J0", true},
+        {"family", "1X0", false},
+        {"doors", "5", true},
+        {"doors", "16", false},
+        {"doors", nullptr, false},
+        {"rear-by-part-number", nullptr, true},
+        {"sim-login", "4711", true},
+        {"sim-login", "70000", false},
+        {"silence", "250", true},
+        {"latency", "blockStart=5000", true},
+        {"latency", "blockstart=5000", false},
+        {"eeprom", "x.bin", true},
+        {"sim-trace", "t.txt", true},
+        {"fault", "corrupt=7", true},
+        {"fault", "oversize", false},
+        {"fault", "no-wakeup", true},
+        {"no-echo", nullptr, true},
+        {"login", "1234", false},
+        {"port", "/dev/ttyUSB0", false},
     };
     for (const Row& r : rows) {
-        std::vector<std::string> args = {"vantaro"};
-        args.insert(args.end(), r.args.begin(), r.args.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
         sim::Config c;
-        int consumed = -1;
         std::string error;
-        bool ok = sim::parseSimOption(static_cast<int>(argv.size()), argv.data(), 1, c, consumed, error);
-        SCOPED_TRACE(r.args[0] + (r.args.size() > 1 ? " " + r.args[1] : ""));
+        bool ok = sim::setSimOption(r.name, r.value, c, error);
+        SCOPED_TRACE(std::string(r.name) + " " + (r.value ? r.value : "(none)"));
         EXPECT_EQ(ok, r.ok);
-        if (ok) {
-            EXPECT_EQ(consumed, r.consumed);
-        }
-        EXPECT_EQ(!error.empty(), r.error) << error;
+        EXPECT_EQ(error.empty(), r.ok) << error;
+    }
+    // The getopt table says which take a value, as setting them does.
+    for (int k = 0; k < sim::SIM_OPTION_COUNT; ++k) {
+        sim::Config c;
+        std::string error;
+        SCOPED_TRACE(sim::SIM_OPTIONS[k].name);
+        EXPECT_EQ(sim::setSimOption(sim::SIM_OPTIONS[k].name, nullptr, c, error),
+                  !sim::SIM_OPTIONS[k].takesValue);
+        EXPECT_NE(sim::simOptionsHelp().find(std::string("--") + sim::SIM_OPTIONS[k].name),
+                  std::string::npos);
     }
     // The values land where the module reads them.
-    std::vector<std::string> args = {"x", "--family", "1J0", "--doors", "0x3", "--sim-login", "4711",
-                                     "--silence", "250", "--latency", "complement=2500",
-                                     "--fault", "wrong-title=3", "--no-echo"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    const std::pair<const char*, const char*> given[] = {
+        {"family", "1J0"},   {"doors", "0x3"},  {"sim-login", "4711"},
+        {"silence", "250"},  {"latency", "complement=2500"},
+        {"fault", "wrong-title=3"}, {"no-echo", nullptr}};
     sim::Config c;
-    for (int i = 1; i < static_cast<int>(argv.size());) {
-        int consumed = 0;
+    for (const auto& [name, value] : given) {
         std::string error;
-        ASSERT_TRUE(sim::parseSimOption(static_cast<int>(argv.size()), argv.data(), i, c, consumed, error))
-            << args[i] << ": " << error;
-        i += consumed;
+        ASSERT_TRUE(sim::setSimOption(name, value, c, error)) << name << ": " << error;
     }
     EXPECT_EQ(c.family, sim::Family::F1J0);
     EXPECT_EQ(c.doors, 3u);
@@ -763,7 +769,6 @@ TEST(SimModule, Options) {
     EXPECT_EQ(c.latency.complement, 2500);
     EXPECT_EQ(c.faults.wrongTitleBlock, 3);
     EXPECT_FALSE(c.cableEcho);
-    EXPECT_NE(sim::simOptionsHelp().find("--sim-login"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+// The serial devices of the machine, from sysfs: /sys/class/tty/NAME is a
+// tty, and one with a `device` link has hardware behind it (virtual
+// terminals and pseudo-terminals have none). Ports of a UART driver that
+// found no UART there report type 0 and are left out. Whether this user may
+// open one is asked with access() and the node's group; whether another
+// program holds it, from /proc/PID/fd and the lock files of the UUCP
+// convention. Opening a port would raise its modem lines, so nothing here
+// opens one.
+#include "platform/serial_ports.h"
+
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/serial_wakeup.h"
+
+namespace pc::serial {
+namespace {
+
+std::string baseName(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string linkTarget(const std::string& path) {
+    char target[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return "";
+    target[n] = '\0';
+    return target;
+}
+
+std::string realPath(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : "";
+}
+
+// The first line of a small sysfs or /proc file, or "".
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A port a UART driver keeps for a UART that is not there.
+bool noUartBehind(const std::string& ttyDir) { return firstLine(ttyDir + "/type") == "0"; }
+
+// The driver that knows the hardware: the generic serial core's own
+// "port" and "ctrl" devices stand between a UART's tty and its driver.
+std::string driverOf(std::string device) {
+    for (int up = 0; up < 4 && !device.empty(); ++up) {
+        std::string driver = baseName(linkTarget(device + "/driver"));
+        if (!driver.empty() && baseName(linkTarget(device + "/subsystem")) != "serial-base")
+            return driver;
+        device = realPath(device + "/..");
+    }
+    return "";
+}
+
+// The USB device the tty hangs on: its ids and the maker's names.
+void readUsb(const std::string& device, const std::string& root, PortInfo& port) {
+    std::string dir = realPath(device);
+    const std::string top = realPath(root + "/sys/devices");
+    while (!dir.empty() && dir.size() > top.size()) {
+        if (exists(dir + "/idVendor")) {
+            port.usbId = firstLine(dir + "/idVendor") + ":" + firstLine(dir + "/idProduct");
+            std::string maker = firstLine(dir + "/manufacturer");
+            std::string product = firstLine(dir + "/product");
+            port.usbName = maker.empty() ? product : product.empty() ? maker : maker + " " + product;
+            return;
+        }
+        dir = dir.substr(0, dir.rfind('/'));
+    }
+}
+
+// /dev/serial/by-id names by the node they lead to.
+std::string stableNameOf(const std::string& name, const std::string& root) {
+    const std::string byId = "/dev/serial/by-id";
+    for (const std::string& link : entries(root + byId))
+        if (baseName(linkTarget(root + byId + "/" + link)) == name) return byId + "/" + link;
+    return "";
+}
+
+bool isPid(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Who holds `node` open, or has it locked: "" when nobody we can see.
+std::string holderOf(const std::string& node, const std::string& name, const std::string& root) {
+    const std::string own = std::to_string(getpid());
+    for (const std::string& pid : entries(root + "/proc")) {
+        if (!isPid(pid) || (root.empty() && pid == own)) continue;
+        const std::string fds = root + "/proc/" + pid + "/fd";
+        for (const std::string& fd : entries(fds))
+            if (linkTarget(fds + "/" + fd) == node)
+                return "in use by " + firstLine(root + "/proc/" + pid + "/comm") + ", pid " + pid;
+    }
+    for (const char* dir : {"/run/lock", "/var/lock"}) {
+        std::string pid = firstLine(root + dir + "/LCK.." + name);
+        pid.erase(0, pid.find_first_not_of(' '));
+        if (isPid(pid) && exists(root + "/proc/" + pid)) return "locked by pid " + pid;
+    }
+    return "";
+}
+
+bool inGroupNow(gid_t gid) {
+    if (getegid() == gid) return true;
+    gid_t groups[NGROUPS_MAX];
+    int n = getgroups(NGROUPS_MAX, groups);
+    return std::find(groups, groups + std::max(n, 0), gid) != groups + std::max(n, 0);
+}
+
+// In the group database, which a new login takes up.
+bool listedInGroup(const group* g) {
+    const passwd* me = getpwuid(getuid());
+    if (!me || !g) return false;
+    if (me->pw_gid == g->gr_gid) return true;
+    for (char** member = g->gr_mem; *member; ++member)
+        if (std::strcmp(*member, me->pw_name) == 0) return true;
+    return false;
+}
+
+std::string accessOf(const std::string& node, const std::string& name, const std::string& root) {
+    const std::string path = root + node;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "no device node";
+    if (access(path.c_str(), R_OK | W_OK) != 0) {
+        if (errno != EACCES && errno != EPERM) return std::string("cannot be opened: ") + std::strerror(errno);
+        const group* g = getgrgid(st.st_gid);
+        return permissionReason(st, g ? g->gr_name : std::to_string(st.st_gid), inGroupNow(st.st_gid),
+                                listedInGroup(g));
+    }
+    std::string holder = holderOf(node, name, root);
+    return holder.empty() ? "can be opened" : "busy (" + holder + ")";
+}
+
+// The name the kernel gives a character device major in /proc/devices.
+std::string majorName(unsigned major, const std::string& root) {
+    std::ifstream in(root + "/proc/devices");
+    std::string line;
+    bool character = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("Character devices:", 0) == 0) character = true;
+        else if (line.rfind("Block devices:", 0) == 0) character = false;
+        else if (character) {
+            unsigned number = 0;
+            char text[64];
+            if (std::sscanf(line.c_str(), "%u %63s", &number, text) == 2 && number == major) return text;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<PortInfo> listSerialPorts(const std::string& root) {
+    std::vector<PortInfo> ports;
+    const std::string ttyClass = root + "/sys/class/tty";
+    for (const std::string& name : entries(ttyClass)) {
+        const std::string tty = ttyClass + "/" + name;
+        const std::string device = tty + "/device";
+        if (!exists(device) || noUartBehind(tty)) continue;
+        PortInfo port;
+        port.node = "/dev/" + name;
+        port.stableName = stableNameOf(name, root);
+        port.driver = driverOf(device);
+        readUsb(device, root, port);
+        port.access = accessOf(port.node, name, root);
+        DeviceKind kind = deviceKindIn(ttyClass, name);
+        port.wakeup = chooseWakeup(Wakeup::Auto, kind.driver, kind.onUsb) == Wakeup::Break ? "break" : "native";
+        std::string latency = firstLine(device + "/latency_timer");
+        if (!latency.empty()) port.latencyMs = std::atoi(latency.c_str());
+        ports.push_back(port);
+    }
+    return ports;
+}
+
+std::string describePort(const PortInfo& port) {
+    std::string line = port.stableName.empty() ? port.node : port.stableName + " (" + port.node + ")";
+    line += ": " + (port.driver.empty() ? std::string("unknown driver") : port.driver);
+    if (!port.usbId.empty()) line += ", USB " + port.usbId + (port.usbName.empty() ? "" : " " + port.usbName);
+    line += ", " + port.access + ", wake-up " + port.wakeup;
+    if (port.latencyMs >= 0) line += ", latency timer " + std::to_string(port.latencyMs) + " ms";
+    return line;
+}
+
+std::string permissionReason(const struct stat& st, const std::string& groupName, bool memberNow,
+                             bool memberListed) {
+    const bool groupMayOpen = (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);
+    if (!groupMayOpen || memberNow) return "no permission (only its owner may open it)";
+    if (memberListed) return "no permission: joined group " + groupName + " but not yet logged in again";
+    return "no permission: not in group " + groupName + " (sudo adduser $USER " + groupName +
+           ", then log in again)";
+}
+
+std::string portNodeProblem(const std::string& path, const std::string& root) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return "no such device (is the cable plugged in? --list-ports lists them)";
+        return std::strerror(errno);
+    }
+    if (!S_ISCHR(st.st_mode)) return "not a serial device";
+    const std::string sys = root + "/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" +
+                            std::to_string(minor(st.st_rdev));
+    if (exists(sys)) {
+        if (baseName(linkTarget(sys + "/subsystem")) != "tty") return "not a serial device (not a terminal)";
+        if (!exists(sys + "/device")) return "not a serial port (a console or virtual terminal)";
+        if (noUartBehind(sys)) return "no serial port there (the driver found no UART)";
+        return "";
+    }
+    // Pseudo-terminals are not in sysfs; nor are some drivers' ttys.
+    const std::string driver = majorName(major(st.st_rdev), root);
+    if (driver.empty() || driver == "pts" || driver.rfind("tty", 0) == 0) return "";
+    return "not a serial device (a " + driver + " device)";
+}
+
+}  // namespace pc::serial

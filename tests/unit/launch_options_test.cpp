@@ -1,0 +1,126 @@
+// vantaro's command line as GNU tools take it: the option forms, "--",
+// stray words, the simulator's options, and what --help and --version say.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/launcher.h"
+#include "vantaro_version.h"
+
+namespace {
+
+struct Parsed {
+    pc::LaunchAction action;
+    int status;
+    pc::LaunchOptions options;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "vantaro");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Parsed p;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    p.action = pc::parseLaunchOptions(static_cast<int>(args.size()), argv.data(), p.options, p.status);
+    p.out = ::testing::internal::GetCapturedStdout();
+    p.err = ::testing::internal::GetCapturedStderr();
+    return p;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
+    return s;
+}
+
+TEST(LaunchOptions, FormsOfTheSameOption) {
+    const std::vector<std::vector<std::string>> forms = {
+        {"--port=/dev/ttyUSB3"}, {"--port", "/dev/ttyUSB3"}, {"-p", "/dev/ttyUSB3"},
+        {"-p/dev/ttyUSB3"},      {"--po=/dev/ttyUSB3"},      {"--login=5", "--port", "/dev/ttyUSB3"},
+        {"--port", "/dev/ttyUSB3", "--"},
+    };
+    for (const auto& args : forms) {
+        SCOPED_TRACE(joined(args));
+        Parsed p = parse(args);
+        EXPECT_EQ(p.action, pc::LaunchAction::Run) << p.err;
+        EXPECT_EQ(p.options.port, "/dev/ttyUSB3");
+    }
+}
+
+TEST(LaunchOptions, ValuesLandInTheOptions) {
+    Parsed p = parse({"--wakeup=break", "--login", "4711", "--trace=t.txt", "--simulate",
+                      "--family", "1J0", "--doors=3", "--no-echo"});
+    ASSERT_EQ(p.action, pc::LaunchAction::Run) << p.err;
+    EXPECT_EQ(p.options.port, "/dev/ttyS0");
+    EXPECT_EQ(p.options.wakeup, pc::Wakeup::Break);
+    EXPECT_EQ(p.options.login, 4711);
+    EXPECT_EQ(p.options.traceFile, "t.txt");
+    EXPECT_TRUE(p.options.simulate);
+    EXPECT_EQ(p.options.simConfig.family, sim::Family::F1J0);
+    EXPECT_EQ(p.options.simConfig.doors, 3u);
+    EXPECT_FALSE(p.options.simConfig.cableEcho);
+    // The simulator's options may also come before --simulate.
+    EXPECT_EQ(parse({"--doors", "1", "--simulate"}).options.simConfig.doors, 1u);
+    EXPECT_EQ(parse({"--list-ports"}).action, pc::LaunchAction::ListPorts);
+}
+
+TEST(LaunchOptions, MistakesAreToldOnStderrWithStatus2) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"stray"}, "unexpected argument 'stray': vantaro takes options only"},
+        {{"--simulate", "--", "stray"}, "unexpected argument 'stray': vantaro takes options only"},
+        {{"--", "--port=/dev/ttyUSB0"}, "unexpected argument '--port=/dev/ttyUSB0': vantaro takes options only"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--sim"}, "unknown option '--sim'"},  // ambiguous: --simulate, --sim-login ...
+        {{"--port"}, "--port needs a value"},
+        {{"-p"}, "-p needs a value"},
+        {{"--port="}, "--port needs a device"},
+        {{"--help=x"}, "unknown option '--help=x'"},
+        {{"--wakeup", "slow"}, "--wakeup takes auto, native or break, not 'slow'"},
+        {{"--login", "65536"}, "--login takes a number from 0 to 65535"},
+        {{"--login=12a"}, "--login takes a number from 0 to 65535"},
+        {{"--family", "1J0"}, "--family is an option of the simulated module: add --simulate"},
+        {{"--simulate", "--doors", "16"}, "--doors needs a door mask from 0 to 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.action, pc::LaunchAction::Exit);
+        EXPECT_EQ(p.status, 2);
+        EXPECT_EQ(p.out, "");
+        EXPECT_EQ(p.err, "vantaro: " + c.message + "\nTry 'vantaro --help' for more information.\n");
+    }
+}
+
+TEST(LaunchOptions, HelpFitsEightyColumnsAndVersionNamesTheLicence) {
+    for (const char* option : {"-h", "--help", "--he"}) {
+        SCOPED_TRACE(option);
+        Parsed p = parse({"--port=/dev/x", option, "stray"});
+        EXPECT_EQ(p.action, pc::LaunchAction::Exit);
+        EXPECT_EQ(p.status, 0);
+        EXPECT_EQ(p.out.rfind("Usage: vantaro [OPTION]...\n", 0), 0u);
+        for (const char* name : {"--port=DEVICE", "--list-ports", "--simulate", "--family", "-V,"})
+            EXPECT_NE(p.out.find(name), std::string::npos) << name;
+        std::istringstream lines(p.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+    for (const char* option : {"-V", "--version"}) {
+        SCOPED_TRACE(option);
+        Parsed p = parse({option});
+        EXPECT_EQ(p.status, 0);
+        EXPECT_EQ(p.out.rfind(std::string("vantaro ") + VANTARO_VERSION_TEXT + "\n", 0), 0u) << p.out;
+        EXPECT_NE(p.out.find("GPLv3+: GNU GPL version 3 or later"), std::string::npos);
+        EXPECT_NE(p.out.find("This is free software"), std::string::npos);
+    }
+}
+
+}  // namespace

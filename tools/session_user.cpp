@@ -1,0 +1,111 @@
+// The session user: one decision each time the key script runs out, taken
+// from what the screen shows (see session_user.h).
+#include "tools/session_user.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/machine.h"
+
+namespace session {
+namespace {
+
+Plan plan;
+Seen sightings;
+int connections = 0;
+std::size_t nextOperation = 0;
+bool operationChosen = false;
+bool nameTyped = false;
+bool editorDone = false;
+bool questionAnswered = false;
+
+bool shows(const std::string& screen, const char* text) {
+    return screen.find(text) != std::string::npos;
+}
+
+bool rowShows(int y, const char* text) { return shows(pc::screenRow(y), text); }
+
+void type(std::initializer_list<int> keys) {
+    const pc::Micros at = pc::eventClock().now() + plan.think;
+    for (int k : keys) pc::scriptKey(at, k);
+}
+
+void typeText(const std::string& text) {
+    const pc::Micros at = pc::eventClock().now() + plan.think;
+    pc::scriptText(at, text.c_str());
+}
+
+// An operation that a lost link ended counts as done.
+void connectionOver() {
+    if (operationChosen) ++nextOperation;
+    operationChosen = false;
+}
+
+void look() {
+    const std::string screen = screenText();
+    const pc::Micros now = pc::eventClock().now();
+    if (std::getenv("SESSION_USER_TRACE"))
+        std::fprintf(stderr, "%.3f look: r13=[%s] r23=[%s]\n", now / 1e6,
+                     pc::screenRow(13).c_str(), pc::screenRow(23).c_str());
+    if (shows(screen, "Pulse una tecla para volver")) {
+        if (sightings.lostPanel < 0 && (shows(screen, "Comunicaci\xA2n perdida") ||
+                                        shows(screen, "M\xA2" "dulo no responde")))
+            sightings.lostPanel = now;
+        connectionOver();
+        type({'x'});
+    } else if (shows(screen, "M E N U     P R I N C I P A L")) {
+        if (connections > 0 && sightings.mainMenuAgain < 0) sightings.mainMenuAgain = now;
+        connectionOver();
+        if (connections < plan.connections && nextOperation < plan.operations.size()) {
+            ++connections;
+            type({'1'});
+        } else {
+            type({'q'});
+        }
+    } else if (shows(screen, "pulsad una tecla")) {
+        type({'x'});
+    } else if (rowShows(23, "\xA8restaurar? S=s")) {
+        if (!questionAnswered) type({'S'});
+        questionAnswered = true;
+    } else if (rowShows(23, "Introduzca nombre")) {
+        if (!nameTyped && operationChosen) typeText(plan.operations[nextOperation].name + "\r");
+        nameTyped = true;
+    } else if (rowShows(11, "Long Coding:")) {
+        if (!editorDone) type({' ', 0, 0x3D});  // bit 0 of byte 0, then F3
+        editorDone = true;
+    } else if (rowShows(12, "1. Realizar Back-Up")) {
+        if (operationChosen) ++nextOperation;
+        operationChosen = false;
+        if (nextOperation < plan.operations.size()) {
+            operationChosen = true;
+            nameTyped = false;
+            editorDone = false;
+            questionAnswered = false;
+            ++sightings.operationsChosen;
+            type({plan.operations[nextOperation].key});
+        } else {
+            type({27});
+        }
+    }
+}
+
+}  // namespace
+
+void startUser(const Plan& p) {
+    plan = p;
+    sightings = Seen();
+    connections = 0;
+    nextOperation = 0;
+    operationChosen = false;
+    pc::whenKeysRunOut(look);
+}
+
+const Seen& seen() { return sightings; }
+
+std::string screenText() {
+    std::string all;
+    for (int y = 1; y <= pc::SCREEN_ROWS; ++y) all += pc::screenRow(y);
+    return all;
+}
+
+}  // namespace session

@@ -1,0 +1,43 @@
+// A user at the virtual machine's screen, for the tools that run whole
+// sessions of the program (fault-matrix, signal-matrix): whenever the
+// program has taken every key typed so far, the user looks at the screen and
+// types what that screen asks for, a moment later, as a person would. So a
+// session follows its plan whatever a fault does to the flow: a lost link
+// shows its panel and is answered, the main menu gets a second connection or
+// "q", and keys are never typed into an operation that would discard them.
+// With SESSION_USER_TRACE set, each look at the screen is told on stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/event_clock.h"
+
+namespace session {
+
+struct Operation {
+    int key;           // the option at the comfort menu: '1' .. '7'
+    std::string name;  // the file name typed for '1' and '2'
+};
+
+struct Plan {
+    std::vector<Operation> operations;
+    int connections = 2;              // then "q" at the main menu
+    pc::Micros think = 200 * 1000;    // from seeing a screen to its key
+};
+
+// What the user saw, with the virtual times of the first sightings.
+struct Seen {
+    pc::Micros lostPanel = -1;    // "Comunicación perdida" or "El módulo no responde"
+    pc::Micros mainMenuAgain = -1;  // the main menu after the first connection began
+    int operationsChosen = 0;
+};
+
+// Starts the user on the machine's keyboard (call after startVirtualMachine).
+void startUser(const Plan& plan);
+const Seen& seen();
+
+// The whole screen as text, row after row.
+std::string screenText();
+
+}  // namespace session
