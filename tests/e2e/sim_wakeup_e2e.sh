@@ -19,8 +19,9 @@ to_main_menu
 send 1
 wait_for "Estableciendo comunicación con" 5
 wait_for "El módulo no responde" 15
+wait_for "Pulse una tecla para volver" 1
 send x
-wait_for "M E N U     P R I N C I P A L" 5
+wait_for "M E N U     P R I N C I P A L" 3
 send q
 expect_exit 0 5
 stop_sim
