@@ -7,8 +7,8 @@
 #                   PRUEBA.out: exit 143; the old file stays as it was while
 #                   the dump writes its temporary file, and after; no
 #                   temporary file is left;
+#   backup:QUIT     the same with SIGQUIT, taken as SIGTERM is: exit 131;
 #   keepalive:HUP   SIGHUP while the connection keeps alive: exit 129;
-#   keepalive:QUIT  SIGQUIT there, taken as SIGTERM is: exit 131;
 #   keepalive:INT   SIGINT there changes nothing: the program goes on, and
 #                   Escape and "q" end it with 0;
 #   keepalive:TSTP  nor does SIGTSTP: the program is not stopped and keeps
@@ -25,7 +25,7 @@ SRC="$(cd "$2" && pwd)"
 
 if [ $# -lt 3 ]; then
     pids=()
-    for run in backup:TERM keepalive:HUP keepalive:QUIT keepalive:INT keepalive:TSTP; do
+    for run in backup:TERM backup:QUIT keepalive:HUP keepalive:INT keepalive:TSTP; do
         bash "$0" "$BUILD" "$SRC" "$run" &
         pids+=($!)
     done
