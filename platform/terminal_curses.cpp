@@ -206,6 +206,8 @@ bool terminalStart(std::string& error) {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
+    // An update is always sent whole: no look at the keyboard in every one.
+    typeahead(-1);
     curs_set(0);
     setUpColours();
     placeScreen();
