@@ -123,6 +123,16 @@ struct tWriteCount {
     int lost;
 };
 extern tWriteCount savedCopies;
+
+/* ---- kept as the program's interface, though nothing calls them --------- */
+
+// The one list of what the program's interface names and this program does
+// not use; each stays as the interface describes it, with its tests:
+// - getActivationStatus and setActivationStatus (obd/eeprom_access.cpp), the
+//   feature switch pair: no screen calls it; it belongs to the memory
+//   services all the same;
+// - pc::directvideo (platform/console_model.cpp), written by the main menu
+//   as on a PC; every write goes to the cell model whatever it holds.
 int getActivationStatus(int address, int ena_byte, int ena_mask, int activeLow);
 int setActivationStatus(int newStatus, int address, int ena_byte, int ena_mask,
                         int dis_byte, int dis_mask, int activeLow);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/terminal.h"
@@ -137,35 +136,6 @@ std::string screenRow(int y) {
     if (y < 1 || y > SCREEN_ROWS) return row;
     for (const Cell& c : grid[y - 1]) row += static_cast<char>(c.ch);
     return row;
-}
-
-std::string screenDump() {
-    std::string dump;
-    char line[16];
-    for (int y = 1; y <= SCREEN_ROWS; ++y) {
-        std::snprintf(line, sizeof line, "%2d|", y);
-        dump += line;
-        for (const Cell& c : grid[y - 1]) {
-            char utf8[5];
-            encodeUtf8(cp437ToUnicode(c.ch), utf8);
-            dump += utf8;
-        }
-        dump += "|\n";
-    }
-    for (int y = 1; y <= SCREEN_ROWS; ++y) {
-        std::snprintf(line, sizeof line, "%2d:", y);
-        dump += line;
-        for (const Cell& c : grid[y - 1]) {
-            std::snprintf(line, sizeof line, "%02X", c.attr);
-            dump += line;
-        }
-        dump += '\n';
-    }
-    std::snprintf(line, sizeof line, "cursor %d,%d", curX, curY);
-    dump += line;
-    std::snprintf(line, sizeof line, " attr %02X\n", attribute);
-    dump += line;
-    return dump;
 }
 
 int cursorX() { return curX; }

@@ -94,7 +94,9 @@ struct Cell {
 Cell screenCell(int x, int y);
 // Row y as 80 code page 437 bytes.
 std::string screenRow(int y);
-// Every row's text, then every row's attributes as hex, for failure messages.
+// The whole screen as text: every row's characters (UTF-8), every row's
+// attributes as one letter a cell with the letters' legend, the cursor.
+// Golden screen files and failure messages use it.
 std::string screenDump();
 int cursorX();
 int cursorY();

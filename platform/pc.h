@@ -28,7 +28,7 @@ void waitUntilTick(long tick, bool (*ready)());
 
 /* ---- platform/console.cpp ----------------------------------------------- */
 
-extern int directvideo;
+extern int directvideo;  // read by nothing: see include/vantaro.h
 void textattr(int attr);
 void clrscr();
 void gotoxy(int x, int y);

@@ -25,7 +25,6 @@ void resetScreenModel();
 bool terminalStart(std::string& error);
 // Gives the terminal back as it was found; harmless when not started.
 void terminalStop();
-bool terminalActive();
 // Sends the cells that changed since the last call (all after a resize).
 void terminalRefresh();
 // Cells sent since the terminal was taken, for tests of the refresh.

@@ -219,7 +219,6 @@ void terminalStop() {
     std::fflush(stdout);
 }
 
-bool terminalActive() { return screen != nullptr; }
 
 long terminalCellsSent() { return cellsSent; }
 

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,10 +45,11 @@
 #include <string>
 #include <vector>
 
+#include "common/number.h"
+#include "host/com1_simulated_line.h"
 #include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "obd/serial_port.h"
-#include "host/com1_simulated_line.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -644,17 +646,31 @@ int main(int argc, char** argv) {
     long jobs = sysconf(_SC_NPROCESSORS_ONLN);
     std::string examples = VANTARO_SOURCE_DIR "/examples";
     bool listAll = false;
-    std::string onlyKind;
-    long onlyPosition = -1;
+    bool only = false;
+    Case onlyCase{Kind::Good, -1};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        long long n = 0;
         if (a == "--only" && i + 2 < argc) {
-            onlyKind = argv[++i];
-            onlyPosition = std::atol(argv[++i]);
-        } else if (a == "--sample" && i + 1 < argc) {
-            sample = std::atol(argv[++i]);
-        } else if (a == "--jobs" && i + 1 < argc) {
-            jobs = std::atol(argv[++i]);
+            const std::string kind = argv[++i];
+            if (kind != "silent" && kind != "corrupt") {
+                std::fprintf(stderr, "fault-matrix: --only takes silent or corrupt, not '%s'\n",
+                             kind.c_str());
+                return 2;
+            }
+            if (!common::parseNumber(argv[++i], 0, LONG_MAX, n)) {
+                std::fprintf(stderr, "fault-matrix: --only %s needs a byte position from 0\n",
+                             kind.c_str());
+                return 2;
+            }
+            only = true;
+            onlyCase = Case{kind == "silent" ? Kind::Silent : Kind::Corrupt, static_cast<long>(n)};
+        } else if ((a == "--sample" || a == "--jobs") && i + 1 < argc) {
+            if (!common::parseNumber(argv[++i], 1, 1 << 20, n)) {
+                usage();
+                return 2;
+            }
+            (a == "--sample" ? sample : jobs) = static_cast<long>(n);
         } else if (a == "--examples" && i + 1 < argc) {
             examples = argv[++i];
         } else if (a == "--list") {
@@ -666,10 +682,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (sample < 1 || jobs < 1) {
-        usage();
-        return 2;
-    }
 
     const std::string t046 = textOf(examples + "/strings.046");
     const std::string t146 = textOf(examples + "/strings.146");
@@ -677,15 +689,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fault-matrix: no long coding texts in %s\n", examples.c_str());
         return 2;
     }
-    char pattern[] = "/tmp/vantaro-fault-matrix-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantaro-fault-matrix-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         return 2;
     }
     const std::string base = pattern;
-    if (!onlyKind.empty()) {
+    if (only) {
         // One case, its directory kept for a look at what it left.
-        Case c{onlyKind == "silent" ? Kind::Silent : Kind::Corrupt, onlyPosition};
+        const Case& c = onlyCase;
         const std::string dir = base + "/case";
         mkdir(dir.c_str(), 0700);
         int fds[2];
@@ -701,9 +714,10 @@ int main(int argc, char** argv) {
         for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, n);
         int status = 0;
         waitpid(pid, &status, 0);
+        const bool passed = collect(text, status).ok;
         std::printf("%s: %s\n%sdirectory kept: %s\n", describe(c).c_str(),
-                    collect(text, status).ok ? "passed" : "FAILED", text.c_str(), dir.c_str());
-        return 0;
+                    passed ? "passed" : "FAILED", text.c_str(), dir.c_str());
+        return passed ? 0 : 1;
     }
     Runner runner(base, t046, t146, static_cast<int>(jobs));
     const auto wall0 = std::chrono::steady_clock::now();

@@ -8,41 +8,26 @@
 set -euo pipefail
 BUILD="$(cd "$1" && pwd)"
 source "$(dirname "$0")/tmux_lib.sh"
-command -v tmux >/dev/null || exit 77
-
-start_sim() {
-    rm -f "$E2E_DIR/kline" "$E2E_DIR/report.txt"
-    "$BUILD/vantaro-sim" --link "$E2E_DIR/kline" --report "$E2E_DIR/report.txt" "$@" \
-        > "$E2E_DIR/sim.out" 2> "$E2E_DIR/sim.err" &
-    sim=$!
-    local i
-    for ((i = 0; i < 50; i++)); do [ -e "$E2E_DIR/kline" ] && break; sleep 0.1; done
-    [ -e "$E2E_DIR/kline" ] || fail "vantaro-sim made no link"
-}
-
-stop_sim() {
-    kill -TERM $sim
-    wait $sim || true
-}
+LINK="$E2E_DIR/kline"
 
 start_shell
 
 # 1. Break on a pty, no log: the frame is lost and the module sleeps.
-start_sim
-run_in_shell "$BUILD/vantaro --port $E2E_DIR/kline --wakeup break"
+start_sim "$LINK" --report "$E2E_DIR/report.txt"
+run_program "$BUILD/vantaro --port $LINK --wakeup break"
 to_main_menu
 send 1
 wait_for "Estableciendo comunicación con" 5
 wait_for "M E N U     P R I N C I P A L" 15
 send q
-wait_for "E2E-DONE-0" 5
+expect_exit 0 5
 stop_sim
 grep -q "wakeups: 0" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" >&2; fail "a wake-up without the break log"; }
 
 # 2. The same with the break log.
-send "clear" Enter
-start_sim --wakeup-detect "breaklog=$E2E_DIR/breaks.log"
-run_in_shell "LD_PRELOAD=$BUILD/libvantaro-breaklog.so VANTARO_BREAK_LOG=$E2E_DIR/breaks.log $BUILD/vantaro --port $E2E_DIR/kline --wakeup break"
+rm -f "$E2E_DIR/report.txt"
+start_sim "$LINK" --report "$E2E_DIR/report.txt" --wakeup-detect "breaklog=$E2E_DIR/breaks.log"
+run_program "env LD_PRELOAD=$BUILD/libvantaro-breaklog.so VANTARO_BREAK_LOG=$E2E_DIR/breaks.log $BUILD/vantaro --port $LINK --wakeup break"
 to_main_menu
 send 1
 wait_for "Estableciendo comunicación con" 5
@@ -50,7 +35,7 @@ wait_for "Back-Up EPROM" 15
 send Escape
 wait_for "M E N U     P R I N C I P A L" 8
 send q
-wait_for "E2E-DONE-0" 5
+expect_exit 0 5
 stop_sim
 for want in "deviations: 0" "wakeups: 1"; do
     grep -q "$want" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" "$E2E_DIR/sim.err" >&2; fail "break log: no '$want'"; }

@@ -12,6 +12,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color
 tmx() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
+    [ -z "${SIM_PID:-}" ] || { kill -TERM "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null; } || true
     tmx kill-server 2>/dev/null || true
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR" 2>/dev/null || true
 }
@@ -138,15 +139,15 @@ to_main_menu() {
 }
 
 # vantaro-sim on the pseudo-terminal link $1, with further options; its pid
-# in SIM_PID, its output in sim.out.
+# in SIM_PID, its output in sim.out, its complaints in sim.err.
 SIM_PID=""
 start_sim() {
     local link="$1" i
     shift
-    "$BUILD/vantaro-sim" --link "$link" "$@" > "$E2E_DIR/sim.out" 2>&1 &
+    "$BUILD/vantaro-sim" --link "$link" "$@" > "$E2E_DIR/sim.out" 2> "$E2E_DIR/sim.err" &
     SIM_PID=$!
     for ((i = 0; i < 50; i++)); do [ -e "$link" ] && return; sleep 0.1; done
-    fail "vantaro-sim made no link: $(cat "$E2E_DIR/sim.out")"
+    fail "vantaro-sim made no link: $(cat "$E2E_DIR/sim.err")"
 }
 
 # Ends vantaro-sim as a user would, with SIGTERM.
@@ -156,7 +157,6 @@ stop_sim() {
     wait "$SIM_PID" 2>/dev/null || true
     SIM_PID=""
 }
-trap 'stop_sim; e2e_cleanup' EXIT
 
 # Simulator latencies short enough for whole backups in real time.
 FAST_SIM="--latency syncAfterAddress=20000 --latency keyByte=2000 --latency complement=100 --latency nextByte=100 --latency blockStart=1000"

@@ -2,7 +2,6 @@
 // whole connection as the comfort menu runs it: the file a dump writes, the
 // bytes a restore writes back, the reader's line forms, and the failures
 // (module faults, files that cannot be made or read, a dump that dies).
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,39 +27,15 @@
 #include "platform/pc.h"
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
+#include "support/temp_dir.h"
 #include "support/virtual_pc.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using testpc::TempDir;
 using testpc::Writes;
 using testpc::writesOf;
-
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/vantaro-backup-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempDir() {
-        for (const std::string& f : entries()) std::remove((path_ + "/" + f).c_str());
-        rmdir(path_.c_str());
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> out;
-        if (DIR* d = opendir(path_.c_str())) {
-            while (dirent* e = readdir(d))
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    out.push_back(e->d_name);
-            closedir(d);
-        }
-        return out;
-    }
-
-private:
-    std::string path_;
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -24,6 +24,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/screen_expect.h"
+#include "support/temp_dir.h"
 #include "support/virtual_pc.h"
 
 namespace {
@@ -277,21 +278,11 @@ const int DOWN[] = {0, 0x50};
 
 class MenuSession : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vantaro-menu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_NE(getcwd(previousDir, sizeof previousDir), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
     void TearDown() override {
-        EXPECT_EQ(chdir(previousDir), 0);
         if (vpc) {
             for (const auto& d : vpc->module().deviations())
                 ADD_FAILURE() << "module saw at " << d.t << ": " << d.what;
         }
-        std::string command = "rm -rf " + dir;
-        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
     void start(sim::Family family = sim::Family::F1C0, unsigned doors = 0x0F) {
@@ -329,9 +320,8 @@ protected:
         return out;
     }
 
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};  // the program's current directory
     std::unique_ptr<testpc::VirtualPc> vpc;
-    std::string dir;
-    char previousDir[4096] = "";
 };
 
 using Writes = std::vector<std::pair<int, int>>;

@@ -9,6 +9,7 @@
 #include "include/vantaro.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/golden_screen.h"
 #include "support/screen_expect.h"
 
 using testpc::expectFill;
@@ -17,7 +18,6 @@ using testpc::expectTexts;
 
 namespace {
 
-const std::string DOUBLE_H(76, '\xCD');
 const std::string ROW5_TEMPLATE =
     "Referencia:  [            ]   Descripcion:  [                        ]";
 const std::string ROW6_TEMPLATE = "SoftCoding:  [     ]          WorkShop:     [     ]";
@@ -31,46 +31,12 @@ protected:
     }
 };
 
-void expectFrame() {
-    expectTexts({
-        {2, 2, "\xC9" + DOUBLE_H + "\xBB", 111},
-        {2, 4, "\xCC" + DOUBLE_H + "\xB9", 111},
-        {2, 9, "\xCC" + DOUBLE_H + "\xB9", 111},
-        {2, 22, "\xCC" + DOUBLE_H + "\xB9", 111},
-        {2, 24, "\xC8" + DOUBLE_H + "\xBC", 111},
-    });
-    for (int y : {3, 5, 6, 7, 8, 10, 15, 21, 23}) {
-        expectText(2, y, "\xBA", 111);
-        expectText(79, y, "\xBA", 111);
-    }
-    // Row 1 and columns 1 and 80 stay black.
-    expectFill(1, 1, 80, 1, ' ', 15);
-    expectFill(1, 2, 1, 24, ' ', 15);
-    expectFill(80, 2, 1, 24, ' ', 15);
-}
-
 TEST_F(ComfortScreen, HeaderDrawsFrameTitleTemplatesPromptAndFooter) {
     pc::textattr(0x4E);
     pc::clrscr();
     viewComfortHeader();
 
-    expectFrame();
-    expectTexts({
-        {13, 3, "  O P E R A C I O N E S   M O D U L O   C O M F O R T  ", 107},
-        {4, 5, ROW5_TEMPLATE, 103},
-        {4, 6, ROW6_TEMPLATE, 103},
-        {4, 7, ROW78_TEMPLATE, 103},
-        {4, 8, ROW78_TEMPLATE, 103},
-        {5, 23, "Pulse opcion (ESC o Q para salir)...", 107},
-        {60, 25, "Version:", 7},
-        {70, 25, "0.1 Beta", 14},
-    });
-    expectFill(3, 10, 76, 12, ' ', 111);      // work area: the frame's fill
-    expectFill(3, 3, 10, 1, ' ', 111);         // title row left of the title
-    expectFill(41, 23, 38, 1, ' ', 111);       // prompt row right of the prompt
-    expectFill(1, 25, 4, 1, ' ', 15);
-    expectFill(78, 25, 3, 1, ' ', 15);
-    EXPECT_NE(pc::screenRow(25).substr(4, 55).find("Vantaro"), std::string::npos);
+    EXPECT_TRUE(testpc::matchesGoldenScreen("comfort_header"));
 }
 
 TEST_F(ComfortScreen, FooterSaysWhenTheModuleIsSimulated) {
@@ -174,44 +140,39 @@ TEST_F(ComfortScreen, FieldWithoutZeroStopsAtItsFiftyBytes) {
     expectText(68, 5, "     ]", 103);
 }
 
+// Over what an earlier panel and notice left behind.
+void drawOptions(int doors) {
+    viewComfortHeader();
+    drawText(5, 23, "resto de un aviso anterior que llega lejos", 107);
+    drawText(3, 10, "panel anterior", 103);
+    drawText(60, 21, "panel anterior", 103);
+    viewComfortOptions(doors);
+}
+
+TEST_F(ComfortScreen, OptionsPanelWithEveryDoor) {
+    drawOptions(15);
+    EXPECT_TRUE(testpc::matchesGoldenScreen("comfort_options"));
+}
+
 TEST_F(ComfortScreen, OptionsShowAvailableDoorsInWhite) {
-    const char* const lines[] = {
-        "1. Realizar Back-Up desde CCM a fichero",
-        "2. Restaurar Back-Up EPROM desde fichero",
-        "3. \"Long Coding\" m\xA2" "dulo comfort",
-        "4. \"Long Coding\" puerta Delantera Izquierda",
-        "5. \"Long Coding\" puerta Delantera Derecha",
-        "6. \"Long Coding\" puerta Trasera Izquierda",
-        "7. \"Long Coding\" puerta Trasera Derecha",
-    };
     const struct {
         int doors;
         bool white[4];
     } cases[] = {
         {0, {false, false, false, false}},
-        {15, {true, true, true, true}},
         {5, {true, false, true, false}},
         {0x1F2, {false, true, false, false}},  // bits above 3 change nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.doors);
-        viewComfortHeader();
-        drawText(5, 23, "resto de un aviso anterior que llega lejos", 107);
-        drawText(3, 10, "panel anterior", 103);
-        drawText(60, 21, "panel anterior", 103);
-        viewComfortOptions(c.doors);
+        drawOptions(c.doors);
+        // Options 1 to 3 are always there; 4 to 7 are the doors. The
+        // texts are the golden screen's; 31 cells is the shortest line.
         for (int i = 0; i < 7; i++) {
             const int attr = i < 3 || c.white[i - 3] ? 111 : 103;
-            expectText(20, 12 + i, lines[i], attr);
+            for (int x = 20; x < 20 + 31; x++)
+                EXPECT_EQ(pc::screenCell(x, 12 + i).attr, attr) << x << "," << 12 + i;
         }
-        expectFill(3, 10, 76, 2, ' ', 107);
-        expectFill(3, 19, 76, 3, ' ', 107);
-        expectFill(3, 12, 17, 7, ' ', 107);
-        expectText(5, 23,
-                   "Pulse opci\xA2n (ESC o Q para volver al menu principal)..." +
-                       std::string(15, ' '),
-                   107);
-        expectFrame();
     }
 }
 

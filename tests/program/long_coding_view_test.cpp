@@ -9,6 +9,7 @@
 #include "host/virtual_machine.h"
 #include "include/vantaro.h"
 #include "platform/machine.h"
+#include "support/golden_screen.h"
 
 namespace {
 
@@ -34,24 +35,7 @@ protected:
 TEST_F(LongCodingView, TenBytesReachColumn58WithValuesAsReadAndAsEdited) {
     const unsigned char orig[10] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0xA9};
     draw(orig, orig, 10, 0, 0);
-
-    EXPECT_EQ(textAt(5, 10, 9), "Del.Izq.:");
-    EXPECT_EQ(attrAt(5, 10), 0x67);
-    EXPECT_EQ(textAt(5, 11, 12), "Long Coding:");
-    EXPECT_EQ(textAt(19, 10, 40), "[00][11][22][33][44][55][66][77][88][A9]");
-    EXPECT_EQ(textAt(19, 11, 40), "[00][11][22][33][44][55][66][77][88][A9]");
-    EXPECT_EQ(charAt(58, 10), ']');
-    EXPECT_EQ(attrAt(58, 11), 0x67);
-    EXPECT_EQ(charAt(59, 10), ' ');
-    for (int i = 0; i < 10; i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(attrAt(20 + 4 * i, 10), 0x69);
-        EXPECT_EQ(attrAt(20 + 4 * i, 11), i == 0 ? 0x6A : 0x6F);
-    }
-    // The panel fills columns 3-78 of rows 10-21 and nothing outside.
-    EXPECT_EQ(attrAt(3, 10), 0x6B);
-    EXPECT_EQ(attrAt(78, 21), 0x6B);
-    EXPECT_NE(attrAt(79, 15), 0x6B);
+    EXPECT_TRUE(testpc::matchesGoldenScreen("long_coding_ten_bytes"));
 }
 
 TEST_F(LongCodingView, ChangedByteAsReadTurnsLightRedAndTheHelpLineGainsF3) {

@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/screen_expect.h"
+#include "support/temp_dir.h"
 
 using testpc::expectFill;
 using testpc::expectText;
@@ -20,25 +21,6 @@ using testpc::expectText;
 namespace {
 
 const pc::Micros SECOND = 1000000;
-
-// A scratch directory as the program's current directory, for one run.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = ::testing::TempDir() + "vantaro_run_XXXXXX";
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-
-private:
-    std::filesystem::path dir_, previous_;
-};
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -88,7 +70,7 @@ TEST_F(ProgramRun, FromSplashThroughNoticeToFarewell) {
     for (int option : {'2', '3'}) {
         SCOPED_TRACE(static_cast<char>(option));
         SetUp();
-        ScratchDir dir;
+        testpc::TempDir dir(testpc::TempDir::Enter::yes);
         copyExampleTexts();
         // Intro key at 7 s, the option at 8 s (notice until 13 s), "q" at 14 s.
         pc::scriptKey(7 * SECOND, 'x');
@@ -122,7 +104,7 @@ TEST_F(ProgramRun, EachExitKeyEndsThroughTheFarewellSplash) {
     for (const auto& e : exits) {
         SCOPED_TRACE(e.name);
         SetUp();
-        ScratchDir dir;
+        testpc::TempDir dir(testpc::TempDir::Enter::yes);
         pc::scriptKey(5 * SECOND, ' ');
         if (e.key == 0)
             pc::scriptExtendedKey(6 * SECOND, 0x51);
@@ -140,7 +122,7 @@ TEST_F(ProgramRun, EachExitKeyEndsThroughTheFarewellSplash) {
 }
 
 TEST_F(ProgramRun, StartsWithoutTextsFilesAndKeepsEmptyDescriptions) {
-    ScratchDir dir;
+    testpc::TempDir dir(testpc::TempDir::Enter::yes);
     pc::scriptKey(5 * SECOND, 'x');
     pc::scriptKey(5 * SECOND, 27);
     run();

@@ -14,37 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "support/sim_process.h"
+#include "support/tool_run.h"
 #include "vantaro_version.h"
 
 namespace {
 
-std::string binary(const char* name) {
-    const char* env = std::getenv("VANTARO_BINARY_DIR");
-    return std::string(env && *env ? env : VANTARO_BINARY_DIR) + "/" + name;
-}
+std::string binary(const char* name) { return testpc::binaryDir() + "/" + name; }
 
-struct Ran {
-    int status = -1;
-    std::string out;  // stdout, or the terminal's output under a pty
-    std::string err;
-};
+using Ran = testpc::ToolRun;  // under a pty, out is the terminal's output
 
-// Runs a shell command line with stdin from /dev/null.
-Ran run(const std::string& command) {
-    const std::string errFile = ::testing::TempDir() + "command_line_stderr";
-    Ran r;
-    std::FILE* p = popen((command + " </dev/null 2>" + errFile).c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (std::FILE* e = std::fopen(errFile.c_str(), "r")) {
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, e)) > 0;) r.err.append(buf, n);
-        std::fclose(e);
-    }
-    return r;
-}
+Ran run(const std::string& command) { return testpc::runCommand(command); }
 
 // Runs `argv` on a fresh pseudo-terminal with TERM set to `term` (unset
 // when nullptr); what it wrote to the terminal and its status.

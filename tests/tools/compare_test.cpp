@@ -11,8 +11,11 @@
 
 #include "sim/kline_module.h"
 #include "support/sim_process.h"
+#include "support/tool_run.h"
 
 namespace {
+
+using testpc::ToolRun;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -43,11 +46,6 @@ std::string backupText(const sim::Eeprom& image, const char* partNumber) {
     return out;
 }
 
-struct ToolRun {
-    int status;
-    std::string output;  // stdout and stderr
-};
-
 class Compare : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,18 +62,11 @@ protected:
         writeFile(dir + name, backupText(image, partNumber));
     }
     ToolRun compare(const std::string& a, const std::string& b) { return run("'" + a + "' '" + b + "'"); }
+    // stdout and stderr together.
     ToolRun run(const std::string& arguments) {
-        std::string command = "cd '" + dir + "' && LC_ALL=C.UTF-8 '" + testpc::binaryDir() +
-                              "/vantaro-compare' " + arguments + " 2>&1";
-        ToolRun result{-1, ""};
-        std::FILE* p = popen(command.c_str(), "r");
-        if (!p) return result;
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, p)) > 0;)
-            result.output.append(chunk, n);
-        int status = pclose(p);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return testpc::runCommand("cd '" + dir + "' && LC_ALL=C.UTF-8 '" + testpc::binaryDir() +
+                                      "/vantaro-compare' " + arguments,
+                                  true);
     }
     std::string dir;
 };
@@ -101,8 +92,8 @@ TEST_F(Compare, EqualFilesExitZeroAndSaySo) {
     writeFile(dir + "b.out", relaxed);
 
     ToolRun run = compare("a.out", "b.out");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "a.out and b.out hold the same 2560 bytes\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "a.out and b.out hold the same 2560 bytes\n");
 }
 
 TEST_F(Compare, AChangedBitIsNamedByItsTextAndTheFFStateByItsOwn) {
@@ -116,7 +107,7 @@ TEST_F(Compare, AChangedBitIsNamedByItsTextAndTheFFStateByItsOwn) {
     backup("b.out", b);
 
     ToolRun run = compare("a.out", "b.out");
-    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.status, 1) << run.out;
     const std::string expected =
         "Bytes that differ (address: a.out b.out; -- not in the file):\n"
         "  001106: 00 04\n"
@@ -133,7 +124,7 @@ TEST_F(Compare, AChangedBitIsNamedByItsTextAndTheFFStateByItsOwn) {
         "    bit 4    off -> on   Puerta: elevalunas\n"
         "    state FF on  -> off  Puerta: byte 8 en FF\n"
         "6 bytes differ\n";
-    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.out, expected);
 }
 
 TEST_F(Compare, TheModuleFamilyComesFromThePartNumber) {
@@ -146,11 +137,11 @@ TEST_F(Compare, TheModuleFamilyComesFromThePartNumber) {
     backup("b.out", b, "1J0959799AJ ");
 
     ToolRun run = compare("a.out", "b.out");
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("Long coding of the module:\n  byte 2 (10BA): 41 -> 45\n"
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("Long coding of the module:\n  byte 2 (10BA): 41 -> 45\n"
                               "    bit 2    off -> on   Confirmación acustica\n"),
               std::string::npos)
-        << run.output;
+        << run.out;
 }
 
 TEST_F(Compare, UnequalCopiesWithinAFileAreShown) {
@@ -162,21 +153,21 @@ TEST_F(Compare, UnequalCopiesWithinAFileAreShown) {
     backup("b.out", b);
 
     ToolRun run = compare("a.out", "b.out");
-    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.status, 1) << run.out;
     // The first copies, which the editor reads, are equal: no bit differs.
-    EXPECT_EQ(run.output.find("Long coding of"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Long coding bytes whose three copies differ:\n"
+    EXPECT_EQ(run.out.find("Long coding of"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Long coding bytes whose three copies differ:\n"
                               "  module (1C0) byte 3, in b.out: 1109=81 110A=80 110B=81\n"
                               "  rear right door byte 8, in b.out: 5027=00 5054=00 5081=01\n"),
               std::string::npos)
-        << run.output;
+        << run.out;
 
     // The same unequal copies in both files are told once, and the files are equal.
     ToolRun same = compare("b.out", "b.out");
-    EXPECT_EQ(same.status, 0) << same.output;
-    EXPECT_NE(same.output.find("  module (1C0) byte 3, in both files: 1109=81 110A=80 110B=81\n"),
+    EXPECT_EQ(same.status, 0) << same.out;
+    EXPECT_NE(same.out.find("  module (1C0) byte 3, in both files: 1109=81 110A=80 110B=81\n"),
               std::string::npos)
-        << same.output;
+        << same.out;
 }
 
 TEST_F(Compare, AFileThatIsNoBackupIsTroubleWithItsReason) {
@@ -199,14 +190,14 @@ TEST_F(Compare, AFileThatIsNoBackupIsTroubleWithItsReason) {
     for (const auto& [file, message] : cases) {
         ToolRun second = compare("good.out", file);
         EXPECT_EQ(second.status, 2) << file;
-        EXPECT_EQ(second.output, message) << file;
+        EXPECT_EQ(second.out, message) << file;
         ToolRun first = compare(file, "good.out");
         EXPECT_EQ(first.status, 2) << file;
-        EXPECT_EQ(first.output, message) << file;
+        EXPECT_EQ(first.out, message) << file;
     }
     ToolRun one = run("good.out");
     EXPECT_EQ(one.status, 2);
-    EXPECT_NE(one.output.find("needs two backup files"), std::string::npos) << one.output;
+    EXPECT_NE(one.out.find("needs two backup files"), std::string::npos) << one.out;
 }
 
 }  // namespace

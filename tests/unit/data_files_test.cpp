@@ -13,14 +13,15 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class DataFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = ::testing::TempDir() + "data_files";
-        for (const char* d : {"", "/cwd", "/home", "/home/.local", "/home/.local/share",
+        root = scratch.path();
+        for (const char* d : {"/cwd", "/home", "/home/.local", "/home/.local/share",
                               "/home/.local/share/vantaro", "/xdg", "/xdg/vantaro", "/sys1",
                               "/sys1/vantaro", "/sys2", "/sys2/vantaro"})
             mkdir((root + d).c_str(), 0755);
@@ -47,6 +48,7 @@ protected:
 
     void put(const std::string& dir) { std::ofstream(root + dir + "/strings.046") << "0,0 x\n"; }
 
+    testpc::TempDir scratch;
     std::string root, previous;
     std::pair<const char*, std::optional<std::string>> savedEnvironment[3] = {
         {"HOME", {}}, {"XDG_DATA_HOME", {}}, {"XDG_DATA_DIRS", {}}};

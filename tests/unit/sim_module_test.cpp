@@ -554,78 +554,87 @@ TEST(SimModule, DefaultEepromHoldsAgreeingLongCodingCopies) {
     EXPECT_LT(ff, 20);  // the windows hold data, not erased cells
 }
 
+// The program's wake-up and first readBlock against a module with one fault.
+struct FaultRun {
+    std::unique_ptr<Rig> rig;
+    Bytes data;
+    int title = 0;  // what readBlock gave; -2: the wake-up failed
+    int end = -1;   // the end byte readBlock stored; -1: none read
+};
+
+FaultRun runWithFault(const sim::Faults& faults) {
+    sim::Config c;
+    c.faults = faults;
+    FaultRun run;
+    run.rig = std::make_unique<Rig>(c);
+    if (run.rig->program.wakeUp().size() != 3) {
+        run.title = -2;
+        return run;
+    }
+    run.title = run.rig->program.readBlock(run.data, &run.end);
+    return run;
+}
+
 // Byte positions of the module's bytes from 0: 0x55, 0x01, 0x8A, then the
 // first block: 0 length, 1 counter, 2 title ... The program plays along
 // and the test looks at what it got.
 TEST(SimModule, Faults) {
-    auto run = [](sim::Faults f, Bytes& data, int& title, int& end) {
-        sim::Config c;
-        c.faults = f;
-        auto rig = std::make_unique<Rig>(c);
-        Bytes key = rig->program.wakeUp();
-        if (key.size() != 3) {
-            title = -2;
-            return rig;
-        }
-        end = -1;
-        title = rig->program.readBlock(data, &end);
-        return rig;
+    const Bytes part = sim::identificationBlocks(sim::Config{})[0];
+    const int ANY = -3;  // not looked at
+    const struct {
+        const char* what;
+        sim::Faults faults;
+        int title;
+        bool partNumber;  // the data are the part number block's
+        int end;
+        int linkUp;       // 0, 1, ANY
+        int deviations;   // of the module's protocol checker
+    } cases[] = {
+        {"silent from the first block's title", {.silentFromByte = 5}, -1, false, ANY, 0, ANY},
+        // The program does not look at the key bytes' values.
+        {"first key byte corrupted", {.corruptByte = 1}, 0xF6, true, 0x03, ANY, ANY},
+        {"first block's title corrupted", {.corruptByte = 5}, 0x09, true, 0x03, ANY, 0},
+        {"wrong title", {.wrongTitleBlock = 0, .wrongTitle = 0x0A}, 0x0A, true, 0x03, ANY, ANY},
+        {"bad end byte", {.badEndBlock = 0}, 0xF6, true, 0x04, ANY, ANY},
+        {"no wake-up", {.noWakeup = true}, -2, false, -1, 0, 0},
     };
-    Bytes data;
-    int title = 0, end = 0;
-    Bytes part = sim::identificationBlocks(sim::Config{})[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FaultRun run = runWithFault(c.faults);
+        EXPECT_EQ(run.title, c.title);
+        if (c.partNumber) {
+            EXPECT_EQ(run.data, part);
+        }
+        if (c.end != ANY) {
+            EXPECT_EQ(run.end, c.end);
+        }
+        if (c.linkUp != ANY) {
+            EXPECT_EQ(run.rig->module.linkUp(), c.linkUp == 1);
+        }
+        if (c.deviations != ANY) {
+            EXPECT_EQ(run.rig->module.deviations().size(), std::size_t(c.deviations))
+                << run.rig->deviationsText();
+        }
+    }
+    EXPECT_EQ(runWithFault({.noWakeup = true}).rig->module.wakeups(), 0);
+}
 
-    sim::Faults f;
-    f.silentFromByte = 5;  // the first block's title
-    auto rig = run(f, data, title, end);
-    EXPECT_EQ(title, -1);
-    EXPECT_FALSE(rig->module.linkUp());
-
-    f = {};
-    f.corruptByte = 1;  // the first key byte
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0xF6);  // the program does not look at the key bytes' values
-    f.corruptByte = 5;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0x09);
-    EXPECT_EQ(data, part);
-    EXPECT_TRUE(rig->module.deviations().empty()) << rig->deviationsText();
-
-    f = {};
-    f.wrongTitleBlock = 0;
-    f.wrongTitle = 0x0A;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0x0A);
-    EXPECT_EQ(data, part);
-
-    f = {};
-    f.badEndBlock = 0;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0xF6);
-    EXPECT_EQ(end, 0x04);
-
-    f = {};
-    f.oversizeBlock = 0;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, 0xF6);
-    ASSERT_EQ(data.size(), 47u);
-    EXPECT_EQ(Bytes(data.begin(), data.begin() + 12), part);
-    EXPECT_EQ(end, -1);  // the program read no end byte
+TEST(SimModule, OversizeBlockSendsFewerBytesAndTheLinkGoesOn) {
+    FaultRun run = runWithFault({.oversizeBlock = 0});
+    Rig& rig = *run.rig;
+    EXPECT_EQ(run.title, 0xF6);
+    ASSERT_EQ(run.data.size(), 47u);
+    EXPECT_EQ(Bytes(run.data.begin(), run.data.begin() + 12),
+              sim::identificationBlocks(sim::Config{})[0]);
+    EXPECT_EQ(run.end, -1);  // the program read no end byte
     // The module waits for the program as usual and answers its next block's
     // first byte (behind the echo the program left unread after the last data byte).
-    rig->host.runTo(rig->host.now() + 60 * MS);
-    rig->program.sendByte(0x03);
-    EXPECT_EQ(rig->host.take(), 0xFF - data.back());
-    EXPECT_EQ(rig->host.take(), 0x03);
-    EXPECT_EQ(rig->host.take(), 0xFC);
-    EXPECT_TRUE(rig->module.deviations().empty()) << rig->deviationsText();
-
-    f = {};
-    f.noWakeup = true;
-    rig = run(f, data, title, end);
-    EXPECT_EQ(title, -2);
-    EXPECT_EQ(rig->module.wakeups(), 0);
-    EXPECT_TRUE(rig->module.deviations().empty()) << rig->deviationsText();
+    rig.host.runTo(rig.host.now() + 60 * MS);
+    rig.program.sendByte(0x03);
+    EXPECT_EQ(rig.host.take(), 0xFF - run.data.back());
+    EXPECT_EQ(rig.host.take(), 0x03);
+    EXPECT_EQ(rig.host.take(), 0xFC);
+    EXPECT_TRUE(rig.module.deviations().empty()) << rig.deviationsText();
 }
 
 TEST(SimModule, CableWithoutEchoLeavesOnlyTheModulesBytes) {
