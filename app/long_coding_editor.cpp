@@ -41,17 +41,19 @@ static void toggleRow() {
 static void tellSaved() {
     const tWriteCount& n = savedCopies;
     const int tried = n.written + n.refused + n.damaged + n.lost;
-    char text[120];
+    char text[120], detail[80] = "";
     if (tried == 0)
         snprintf(text, sizeof text, "Long coding sin cambios: no se ha escrito nada");
     else if (n.written == tried)
-        snprintf(text, sizeof text, "Long coding guardado: %d bytes, cada uno en sus 3 copias",
-                 tried / 3);
-    else
-        snprintf(text, sizeof text, "Long coding %s: escritas %d de %d copias; rechazadas %d, err\xA2neas %d%s",
-                 n.written == 0 ? "NO guardado" : "guardado en parte", n.written, tried, n.refused,
-                 n.damaged, n.lost ? ", sin respuesta" : "");
-    setOperationNotice(text, "");
+        snprintf(text, sizeof text, "Long coding guardado: %d byte%s, en sus 3 copias", tried / 3,
+                 tried == 3 ? "" : "s");
+    else {
+        snprintf(text, sizeof text, "Long coding %s: %d de %d copias escritas",
+                 n.written == 0 ? "NO guardado" : "guardado en parte", n.written, tried);
+        snprintf(detail, sizeof detail, "Escrituras rechazadas %d, err\xA2neas %d%s", n.refused,
+                 n.damaged, n.lost ? "; sin respuesta" : "");
+    }
+    setOperationNotice(text, detail);
 }
 
 int handleLongCoding(const char* intro, int* option, int* subOption, const short address[][3],

@@ -20,6 +20,7 @@
 // - the panel shows the line being read, and the outcome, with its numbers,
 //   is left in operationNotice(); a dump that could not write its file
 //   returns -1.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -37,11 +38,16 @@ const int LINE_BYTES = 8;
 
 char dumpStreamBuffer[STREAM_BUFFER_SIZE];
 
-void setNotice(const char* what, const char* fileName) {
+// The reason the file could not be written: the first write that failed.
+int writeError;
+
+void cannotWrite(const char* fileName, int errorNumber, const char* detail) {
     char text[1200];
-    std::snprintf(text, sizeof text, "%s %s", what, fileName);
-    setOperationNotice(text, "");
+    std::snprintf(text, sizeof text, "No se pudo escribir %s: %s", fileName, fileReason(errorNumber));
+    setOperationNotice(text, detail);
 }
+
+const char* const NOT_SAVED = "La copia no se ha guardado; un fichero anterior sigue como estaba";
 
 int writeText(std::FILE* output, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int writeText(std::FILE* output, const char* format, ...) {
@@ -49,6 +55,7 @@ int writeText(std::FILE* output, const char* format, ...) {
     va_start(args, format);
     int n = std::vfprintf(output, format, args);
     va_end(args);
+    if (n < 0 && writeError == 0) writeError = errno;
     return n >= 0;
 }
 
@@ -99,6 +106,9 @@ struct DumpCount {
 DumpCount count;
 
 const int DATA_LINES = WINDOW_COUNT * WINDOW_SIZE / LINE_BYTES;
+// A complete backup with its header at its longest (three 50-character
+// fields on a line): 975 + 5 * 48 + 320 * 33 bytes.
+const long MAX_BACKUP_BYTES = 11775;
 void windowCut(int start) {
     if (count.firstCutWindow == 0) count.firstCutWindow = start;
 }
@@ -168,11 +178,16 @@ void incompleteNameOf(const char* fileName, char* name, int size) {
 int dumpCCM(const char* fileName) {
     clearOperationNotice();
     count = DumpCount{0, 0, 0, 0, 0, 0};
-    std::FILE* output = pc::beginReplacement(fileName);
+    writeError = 0;
+    // Whatever keeps the file from being made, a full disk included, shows
+    // here, before the module is asked for anything.
+    errno = 0;
+    std::FILE* output = pc::beginReplacement(fileName, MAX_BACKUP_BYTES);
+    const int beginError = errno;
     if (output != nullptr) std::setvbuf(output, dumpStreamBuffer, _IOFBF, sizeof dumpStreamBuffer);
     drawOpMessage("Leyendo EPROM y volcando a fichero", fileName);
     if (output == nullptr) {
-        setNotice("No se pudo escribir", fileName);
+        cannotWrite(fileName, beginError, "No se ha pedido nada al m\xA2" "dulo");
         return -1;
     }
 
@@ -189,9 +204,14 @@ int dumpCCM(const char* fileName) {
         incompleteNameOf(fileName, target, sizeof target);
     else
         std::snprintf(target, sizeof target, "%s", fileName);
-    if (!written) pc::abandonReplacement(output);
-    if (!written || !pc::commitReplacement(output, target)) {
-        setNotice("No se pudo escribir", written ? target : fileName);
+    if (!written) {
+        pc::abandonReplacement(output);
+        cannotWrite(fileName, writeError, NOT_SAVED);
+        return -1;
+    }
+    errno = 0;
+    if (!pc::commitReplacement(output, target)) {
+        cannotWrite(target, errno, NOT_SAVED);
         return -1;
     }
 

@@ -186,8 +186,8 @@ void tellOutcome(const tWriteCount& n, int lostAtLine) {
         std::snprintf(text, sizeof text, "No se ha escrito nada en el m\xA2" "dulo desde %s",
                       loadedName);
     else if (n.written == total)
-        std::snprintf(text, sizeof text, "Restaurados los %d bytes (%d l\xA1neas) de %s", total,
-                      dataLineCount, loadedName);
+        std::snprintf(text, sizeof text, "Restaurados los %d bytes (%d l\xA1nea%s) de %s", total,
+                      dataLineCount, dataLineCount == 1 ? "" : "s", loadedName);
     else
         std::snprintf(text, sizeof text, "Restaurados %d de %d bytes de %s", n.written, total,
                       loadedName);

@@ -2,11 +2,15 @@
 // the named one, created with the mode the named file has (or would get
 // from the umask), and take its place by a rename only once they are on the
 // disk. A write error, a kill or a power cut leaves the old file as it was;
-// a termination request removes the temporary file.
+// a termination request removes the temporary file. Room for the new
+// contents can be taken at the start, so that a full disk shows before
+// anything is written; a failure leaves errno as the failing call set it.
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -24,8 +28,10 @@ bool cleanupRegistered = false;
 
 void removeTemp() {
     if (tempExists) {
+        const int error = errno;
         unlink(tempName);
         tempExists = false;
+        errno = error;
     }
 }
 
@@ -40,7 +46,7 @@ void directoryOf(const char* fileName, char* dir, int size) {
 
 }  // namespace
 
-std::FILE* beginReplacement(const char* fileName) {
+std::FILE* beginReplacement(const char* fileName, long reserveBytes) {
     if (!cleanupRegistered) {
         onTermination(removeTemp);
         cleanupRegistered = true;
@@ -50,7 +56,11 @@ std::FILE* beginReplacement(const char* fileName) {
     mode_t mode;
     struct stat old;
     if (stat(fileName, &old) == 0) {
-        if (!S_ISREG(old.st_mode) || access(fileName, W_OK) != 0) return nullptr;
+        if (!S_ISREG(old.st_mode)) {
+            errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+            return nullptr;
+        }
+        if (access(fileName, W_OK) != 0) return nullptr;
         mode = old.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
@@ -60,20 +70,32 @@ std::FILE* beginReplacement(const char* fileName) {
 
     const char* slash = std::strrchr(fileName, '/');
     const char* base = slash ? slash + 1 : fileName;
-    if (*base == '\0') return nullptr;
+    if (*base == '\0') {
+        errno = EISDIR;
+        return nullptr;
+    }
     char dir[sizeof tempName];
     directoryOf(fileName, dir, sizeof dir);
     int n = std::snprintf(tempName, sizeof tempName, "%s.%s.XXXXXX", dir, base);
-    if (n < 0 || n >= static_cast<int>(sizeof tempName)) return nullptr;
+    if (n < 0 || n >= static_cast<int>(sizeof tempName)) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
 
     int fd = mkstemp(tempName);
     if (fd < 0) return nullptr;
     tempExists = true;
+    // The blocks are taken without the file growing; a file system that
+    // cannot take them ahead simply writes as it goes.
+    bool reserved = reserveBytes <= 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, reserveBytes) == 0 ||
+                    errno == EOPNOTSUPP || errno == ENOSYS;
     std::FILE* output = nullptr;
-    if (fchmod(fd, mode) == 0) output = fdopen(fd, "wb");
+    if (reserved && fchmod(fd, mode) == 0) output = fdopen(fd, "wb");
     if (output == nullptr) {
+        const int error = errno;
         close(fd);
         removeTemp();
+        errno = error;
     }
     return output;
 }

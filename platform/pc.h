@@ -110,12 +110,14 @@ void releaseTermination();
 /* ---- platform/file_replacement.cpp -------------------------------------- */
 
 // A file replaced whole or not at all. beginReplacement opens a new, empty
-// file that will take the place of fileName (null when it cannot be made,
-// or when fileName names something a plain open for writing would refuse);
+// file that will take the place of fileName, with room for reserveBytes
+// taken on the disk (null, with errno, when it cannot be made, when that
+// room is not there, or when fileName names something a plain open for
+// writing would refuse);
 // commitReplacement puts it in place once it is on the disk, and is false,
 // with the old file kept, when any of that fails; abandonReplacement drops
 // it. Either one closes the stream. One replacement at a time.
-std::FILE* beginReplacement(const char* fileName);
+std::FILE* beginReplacement(const char* fileName, long reserveBytes = 0);
 bool commitReplacement(std::FILE* output, const char* fileName);
 void abandonReplacement(std::FILE* output);
 bool fileExists(const char* fileName);

@@ -87,10 +87,10 @@ bool signalsMode = false;
 // What the program was doing when the module fell silent.
 enum Phase { OTHER = 0, IN_BACKUP = 1, IN_RESTORE = 2 };
 
-// From silence to the panel: the block in progress (a write request of 7
-// bytes waits 5 s for each of its 6 answers) and one read of 5 s, with the
+// From silence to the panel: the block in progress (a write request, L = 7,
+// waits 5 s for each of its 7 answered bytes) and one read of 5 s, with the
 // byte times on top.
-const pc::Micros SILENCE_TO_PANEL_BOUND = 36 * SECOND;
+const pc::Micros SILENCE_TO_PANEL_BOUND = 41 * SECOND;
 // From a termination signal to the end: the longest a restore holds it is
 // while the door modules' long coding copies are written, three blocks of
 // ten bytes 45 apart, about 100 writes of 94 ms.
@@ -734,7 +734,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Beyond the good run: once the module stops answering, the block in
-    // progress and one read end the connection (36 s at most), the user
+    // progress and one read end the connection (41 s at most), the user
     // answers the panel, a second wake-up gets no answer (2 s + 5 s) and its
     // panel too, and "q" shows the 1-second farewell: well under a minute.
     // 240 s leaves room for a corrupted byte's longer roads.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace session {
@@ -71,7 +72,7 @@ void look() {
         if (!nameTyped && operationChosen) typeText(plan.operations[nextOperation].name + "\r");
         nameTyped = true;
     } else if (rowShows(11, "Long Coding:")) {
-        if (!editorDone) type({' ', 0, 0x3D});  // bit 0 of byte 0, then F3
+        if (!editorDone) type({pc::keys::SPACE, pc::keys::EXTENDED, pc::scan::F3});  // bit 0, save
         editorDone = true;
     } else if (rowShows(12, "1. Realizar Back-Up")) {
         if (operationChosen) ++nextOperation;
@@ -84,7 +85,7 @@ void look() {
             ++sightings.operationsChosen;
             type({plan.operations[nextOperation].key});
         } else {
-            type({27});
+            type({pc::keys::ESCAPE});
         }
     }
 }

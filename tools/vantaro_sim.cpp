@@ -47,6 +47,7 @@
 #include "sim/kline_module.h"
 #include "sim/qemu_trace.h"
 #include "sim/sim_long_options.h"
+#include "tools/vantaro_sim_replay.h"
 #include "tools/vantaro_sim_usb.h"
 #include "tools/vantaro_sim_wakeup.h"
 
@@ -92,10 +93,10 @@ public:
         ts.tv_nsec = static_cast<long>(wait % 1000000) * 1000;
         return &ts;
     }
-    // The cable's echo is handed back inside the module's fromProgram.
-    void fromProgram(sim::Module& module, std::uint8_t byte, long baud) {
+    // The cable's echo is handed back inside the far end's fromProgram.
+    void fromProgram(sim::LinePeer& peer, std::uint8_t byte, long baud) {
         echoing_ = true;
-        module.fromProgram(byte, baud);
+        peer.fromProgram(byte, baud);
         echoing_ = false;
     }
     void recordFromProgram(const unsigned char* bytes, ssize_t count) {
@@ -140,6 +141,10 @@ void printHelp() {
         "      --report=FILE  at exit, write what the protocol checker saw to FILE\n"
         "      --timing=FILE  write the monotonic time of every module byte written and\n"
         "                     every program byte read to FILE (microseconds)\n"
+        "      --replay=TRACE play the module's side of a `vantaro --trace` file instead\n"
+        "                     of the simulated module, report where the program's bytes\n"
+        "                     differ, and end once it has been played (exit status 1 on\n"
+        "                     a difference)\n"
         "      --wakeup-detect=native|breaklog=FILE|qemu-trace=FILE|flush\n"
         "                     how the tester's address frame is seen besides a 5-baud\n"
         "                     byte: from the break edges libvantaro-breaklog.so logs to\n"
@@ -187,6 +192,18 @@ void removeLink(const std::string& link, const std::string& target) {
     if (target == buf) unlink(link.c_str());
 }
 
+bool writeText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    bool written = f && std::fputs(text.c_str(), f) >= 0;
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool writeReport(const std::string& path, const sim::Module& module) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
@@ -210,6 +227,7 @@ int main(int argc, char** argv) {
     std::string linkPath;
     std::string reportPath;
     std::string timingPath;
+    std::string replayPath;
     simtool::WakeupDetectOption wakeupDetect;
     sim::Micros usbLatency = 0;
     enum : int {
@@ -218,6 +236,7 @@ int main(int argc, char** argv) {
         OPT_TIMING,
         OPT_WAKEUP_DETECT,
         OPT_USB_LATENCY,
+        OPT_REPLAY,
         OPT_SIM_FIRST = 512,
     };
     std::vector<option> table = {
@@ -226,6 +245,7 @@ int main(int argc, char** argv) {
         {"timing", required_argument, nullptr, OPT_TIMING},
         {"wakeup-detect", required_argument, nullptr, OPT_WAKEUP_DETECT},
         {"usb-latency", required_argument, nullptr, OPT_USB_LATENCY},
+        {"replay", required_argument, nullptr, OPT_REPLAY},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
     };
@@ -244,12 +264,17 @@ int main(int argc, char** argv) {
         case OPT_LINK:
         case OPT_REPORT:
         case OPT_TIMING:
+        case OPT_REPLAY:
             if (value.empty())
                 return usageError(std::string(c == OPT_LINK     ? "--link"
                                               : c == OPT_REPORT ? "--report"
-                                                                : "--timing") +
+                                              : c == OPT_TIMING ? "--timing"
+                                                                : "--replay") +
                                   " needs a path");
-            (c == OPT_LINK ? linkPath : c == OPT_REPORT ? reportPath : timingPath) = value;
+            (c == OPT_LINK     ? linkPath
+             : c == OPT_REPORT ? reportPath
+             : c == OPT_TIMING ? timingPath
+                               : replayPath) = value;
             break;
         case OPT_WAKEUP_DETECT: {
             std::string error;
@@ -303,16 +328,25 @@ int main(int argc, char** argv) {
 
     PtyHost host(master);
     std::unique_ptr<sim::Module> modulePtr;
-    try {
-        modulePtr = std::make_unique<sim::Module>(config, host);
-    } catch (const std::exception& e) {  // an unusable EEPROM image file
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
-        return 1;
+    std::unique_ptr<simtool::ReplayRun> replay;
+    if (!replayPath.empty()) {
+        std::string error;
+        if (!(replay = simtool::ReplayRun::load(replayPath, error))) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+            return 1;
+        }
+    } else {
+        try {
+            modulePtr = std::make_unique<sim::Module>(config, host);
+        } catch (const std::exception& e) {  // an unusable EEPROM image file
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
+            return 1;
+        }
     }
-    sim::Module& module = *modulePtr;
+    sim::LinePeer& peer = replay ? static_cast<sim::LinePeer&>(replay->peer()) : *modulePtr;
     std::string detectError;
     std::unique_ptr<simtool::WakeupDetect> detect =
-        simtool::makeWakeupDetect(wakeupDetect, host, module, master, slaveName, detectError);
+        simtool::makeWakeupDetect(wakeupDetect, host, peer, master, slaveName, detectError);
     if (!detect) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
         return 1;
@@ -330,9 +364,10 @@ int main(int argc, char** argv) {
     }
     host.setTiming(timing);
     host.output().setLatency(usbLatency);
+    if (replay) replay->start(host);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
     int status = 0;
-    for (;;) {
+    while (!(replay && replay->ended())) {
         pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {detect->fd(), POLLIN, 0}};
         timespec ts;
         int n = ppoll(fds, detect->fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
@@ -355,8 +390,10 @@ int main(int argc, char** argv) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);
                 unsigned char byte = chunk[k];
-                host.at(wireFree,
-                        [&host, &module, byte, baud] { host.fromProgram(module, byte, baud); });
+                host.at(wireFree, [&host, &peer, &replay, byte, baud] {
+                    host.fromProgram(peer, byte, baud);
+                    if (replay) replay->programByte();
+                });
             }
         } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             // Cannot happen while our own slave descriptor is open.
@@ -368,7 +405,14 @@ int main(int argc, char** argv) {
     }
 
     if (!linkPath.empty()) removeLink(linkPath, slaveName);
-    if (!reportPath.empty() && !writeReport(reportPath, module)) status = 1;
+    if (replay) {
+        std::string report = replay->peer().report();
+        std::fputs(report.c_str(), stderr);
+        if (!reportPath.empty() && !writeText(reportPath, report)) status = 1;
+        if (status == 0) status = replay->status();
+    } else if (!reportPath.empty() && !writeReport(reportPath, *modulePtr)) {
+        status = 1;
+    }
     if (timing && std::fclose(timing) != 0) status = 1;
     close(slave);
     close(master);

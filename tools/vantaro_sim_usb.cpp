@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
+
+#include "common/number.h"
 
 namespace simtool {
 
@@ -44,10 +45,8 @@ void AdapterOutput::write(const std::uint8_t* bytes, std::size_t count) {
 }
 
 bool parseUsbLatency(const char* value, sim::Micros& latency) {
-    if (!value || !*value) return false;
-    char* end = nullptr;
-    long ms = std::strtol(value, &end, 10);
-    if (*end || ms < 1 || ms > 255) return false;
+    long long ms = 0;
+    if (!common::parseNumber(value, 1, 255, ms)) return false;
     latency = ms * 1000;
     return true;
 }

@@ -4,19 +4,18 @@
 set -euo pipefail
 BUILD="$(cd "$1" && pwd)"
 source "$(dirname "$0")/tmux_lib.sh"
-command -v tmux >/dev/null || exit 77
 
 start_shell
-run_in_shell "NO_COLOR=1 $BUILD/vantaro --simulate --doors 5 $FAST_SIM"
+run_program "env NO_COLOR=1 $BUILD/vantaro --simulate --doors 5 $FAST_SIM"
 to_main_menu
 send 1
 wait_for "puerta Trasera Derecha" 15
 # The style in force where the text $2 begins: SGR $1 (bold 1, dim 2) last
 # set before it, spaces and the default colours (39, 49) aside.
 styled_as() {
-    tmx capture-pane -p -e -t e2e | grep -qE $'\e\\[([0-9]+;)*'"$1"$'m(\e\\[(39|49)m| )*'"$2"
+    screen_escapes | grep -qE $'\e\\[([0-9]+;)*'"$1"$'m(\e\\[(39|49)m| )*'"$2"
 }
-tmx capture-pane -p -e -t e2e | grep -qE $'\e\\[([0-9;]*;)?(3[0-7]|4[0-7]|38;5|48;5)(;[0-9;]*)?m' &&
+screen_escapes | grep -qE $'\e\\[([0-9;]*;)?(3[0-7]|4[0-7]|38;5|48;5)(;[0-9;]*)?m' &&
     fail "colours sent although NO_COLOR is set"
 styled_as 1 '4\. "Long Coding" puerta Delantera Izquierda' || fail "present door not bold"
 styled_as 2 '5\. "Long Coding" puerta Delantera Derecha' || fail "absent door not dim"
@@ -25,5 +24,5 @@ styled_as 2 '4\. "Long Coding" puerta Delantera Izquierda' && fail "present door
 send q
 wait_for "M E N U     P R I N C I P A L" 10
 send q
-wait_for "E2E-DONE-0" 10
+expect_exit 0 10
 echo "monochrome e2e: ok"

@@ -18,7 +18,10 @@ run_program "$BUILD/vantaro --port $LINK --wakeup break"
 to_main_menu
 send 1
 wait_for "Estableciendo comunicación con" 5
-wait_for "M E N U     P R I N C I P A L" 15
+wait_for "El módulo no responde" 15
+wait_for "Pulse una tecla para volver" 1
+send x
+wait_for "M E N U     P R I N C I P A L" 3
 send q
 expect_exit 0 5
 stop_sim
@@ -38,10 +41,10 @@ send q
 expect_exit 0 5
 stop_sim
 for want in "deviations: 0" "wakeups: 1"; do
-    grep -q "$want" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" "$E2E_DIR/sim.err" >&2; fail "break log: no '$want'"; }
+    grep -q "$want" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" "$E2E_DIR/sim.out" >&2; fail "break log: no '$want'"; }
 done
 # The program sets the line for each of the ten bits, then break off.
 edges="$(grep -c ' /dev/pts/' "$E2E_DIR/breaks.log")"
 [ "$edges" -eq 11 ] || fail "$edges break edges logged, 11 expected"
-[ ! -s "$E2E_DIR/sim.err" ] || { cat "$E2E_DIR/sim.err" >&2; fail "vantaro-sim complained"; }
+[ "$(wc -l < "$E2E_DIR/sim.out")" -eq 1 ] || { cat "$E2E_DIR/sim.out" >&2; fail "vantaro-sim complained"; }
 echo "sim wakeup e2e: ok"

@@ -546,8 +546,8 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
         EXPECT_EQ(result, -1);
         EXPECT_EQ(blocksAfter, blocksBefore);
         EXPECT_TRUE(testpc::screenShows(dump ? "Leyendo EPROM y volcando a fichero" : "Restaurando EPROM desde fichero"));
-        EXPECT_EQ(std::string(operationNotice()), dump ? "No se pudo escribir " + missing
-                                                       : "No se pudo abrir " + missing + ": no existe");
+        EXPECT_EQ(std::string(operationNotice()), (dump ? "No se pudo escribir " : "No se pudo abrir ") +
+                                                      missing + ": no existe");
         clearOperationNotice();
         EXPECT_STREQ(operationNotice(), "");
     }
@@ -568,7 +568,8 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
     EXPECT_EQ(std::string(operationNotice()), "No se pudo leer " + folder + ": es un directorio");
     // Nor is a directory replaced by a dump.
     EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(folder.c_str()); }), -1);
-    EXPECT_EQ(std::string(operationNotice()), "No se pudo escribir " + folder);
+    EXPECT_EQ(std::string(operationNotice()), "No se pudo escribir " + folder + ": es un directorio");
+    EXPECT_STREQ(operationDetail(), "No se ha pedido nada al m\xA2" "dulo");
     rmdir(folder.c_str());
 }
 
@@ -598,7 +599,8 @@ int dumpInChild(const std::string& name, const std::function<void(testpc::GatedP
         testpc::GatedPc gpc;
         prepare(gpc);
         int r = testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
-        bool failed = r == -1 && std::string(operationNotice()) == "No se pudo escribir " + name;
+        const std::string said = "No se pudo escribir " + name + ": fichero demasiado grande para el sistema";
+        bool failed = r == -1 && std::string(operationNotice()) == said;
         _exit(failed ? 0 : 1);
     }
     int status = 0;

@@ -559,3 +559,95 @@ TEST_F(MenuSession, ExecComfortDrawsTheFrameAndPageDownEndsTheConnection) {
 }
 
 }  // namespace
+
+/* ---- what a user meets at the car ------------------------------------------- */
+
+namespace {
+
+TEST_F(MenuSession, KeysTypedDuringABackupOrALongCodingReadAreDroppedWhenItEnds) {
+    start();
+    // 40 presses of "3" and a shell command, typed while the backup runs,
+    // then more while the long coding is read.
+    keys("1Ab");
+    key('\r', [](int) {
+        EXPECT_TRUE(pc::keyScriptEmpty()) << "the keys typed during the backup were kept";
+        // More typing while the long coding is read, in the next cycle.
+        pc::eventClock().at(pc::eventClock().now() + 300000, [] {
+            EXPECT_NE(pc::screenRow(12).find(OPTION_1), std::string::npos) << "not reading yet";
+            pc::scriptText(pc::eventClock().now(), "7777 ");
+        });
+    });
+    key(NO_KEY, [](int) { testpc::expectText(5, 23, "Copia completa en Ab.out: 320 l\xA1neas", 0x6B); });
+    key('3', [](int) { EXPECT_TRUE(pc::keyScriptEmpty()) << "the keys typed during the read were kept"; });
+    key(' ', [](int) { EXPECT_TRUE(pc::keyScriptEmpty()); });
+    keys(F3);
+    // The options again, and the keys typed during the save are gone too.
+    key(NO_KEY, [](int) {
+        testpc::expectText(20, 12, OPTION_1, 0x6F);
+        EXPECT_TRUE(pc::keyScriptEmpty());
+    });
+    // The typing: during the backup (its reads run from the Enter on), and
+    // during the long coding read and the save.
+    pc::eventClock().at(pc::eventClock().now() + 8 * 1000000LL, [] {
+        for (int i = 0; i < 40; i++) pc::scriptKey(pc::eventClock().now(), '3');
+        pc::scriptText(pc::eventClock().now(), "2ls -la\r");
+    });
+    const std::size_t readsOfBackup = 5 * 64;
+    run();
+    // Only the one long coding read that the "3" after the backup asked for.
+    EXPECT_EQ(readAddresses().size(), readsOfBackup + 8);
+    EXPECT_EQ(writes(), Writes({{0x1100, 0x04}, {0x1101, 0x04}, {0x1102, 0x04}}));
+}
+
+TEST_F(MenuSession, ASaveTellsWhatItWroteAndWhatTheModuleRefused) {
+    // Refusing every write: the module's login is another code.
+    sim::Config config;
+    config.loginCode = 4711;
+    vpc = std::make_unique<testpc::VirtualPc>(config);
+    key('3');
+    key(' ');
+    keys(F3);
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Long coding NO guardado: 0 de 3 copias escritas", 0x6B);
+        testpc::expectText(5, 20, "Escrituras rechazadas 3, err\xA2neas 0", 0x6B);
+    });
+    key('3');
+    keys(F3);
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Long coding sin cambios: no se ha escrito nada", 0x6B);
+    });
+    run();
+    EXPECT_TRUE(writes().empty());
+    vpc.reset();  // a module that refuses everything sees deviations of its own
+}
+
+TEST_F(MenuSession, AFileOfAnotherModuleIsWrittenOnlyAfterS) {
+    FILE* file = std::fopen("otro.out", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(";\r\n; DATOS DEL MODULO\r\n;\r\n; Referencia:  1J0959433A\r\n"
+               "001100: 01 02 03 04 05 06 07 08\r\n",
+               file);
+    std::fclose(file);
+    start();
+    keys("2otro");
+    key('\r', [](int) {
+        testpc::expectText(5, 23,
+                           "Fichero de 1J0959433A, m\xA2" "dulo 1C0959799C: \xA8restaurar? S=s\xA1, otra=no",
+                           0x6B);
+    });
+    key('s', [](int) {
+        EXPECT_EQ(std::string(operationNotice()),
+                  "Restauraci\xA2n de otro.out abandonada: no se ha escrito nada");
+    });
+    keys("2otro");
+    key('\r');
+    key('S', [](int) {
+        EXPECT_EQ(std::string(operationNotice()), "Restaurados los 8 bytes (1 l\xA1nea) de otro.out");
+    });
+    run();
+    Writes expected;
+    for (int k = 0; k < 8; k++) expected.push_back({0x1100 + k, k + 1});
+    EXPECT_EQ(writes(), expected);
+}
+
+}  // namespace

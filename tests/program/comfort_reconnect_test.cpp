@@ -3,6 +3,9 @@
 // panel, not on the waiting panel of the wake-up.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 
 #include "include/vantaro.h"
@@ -47,6 +50,66 @@ TEST(ComfortReconnect, OptionsComeBackAfterTheModuleDroppedTheLinkMidEntry) {
     EXPECT_EQ(execComfort(), 0);
     EXPECT_LT(pc::eventClock().now(), backstop);
     EXPECT_NE(row12.find(OPTION_1), std::string::npos) << row12;
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's rows 13 and 20 at virtual time t, into `seen`.
+void captureAt(pc::Micros t, std::string& seen) {
+    pc::eventClock().at(t, [&seen] { seen = pc::screenRow(13) + pc::screenRow(20); });
+}
+
+TEST(ComfortReconnect, AWakeUpWithoutAnswerIsToldUntilAKeyTypedAfterIt) {
+    sim::Config config;
+    config.faults.noWakeup = true;
+    testpc::VirtualPc vpc(config);
+    // A key typed while the wake-up waits is not the one that closes the panel.
+    pc::scriptKey(ms(1000), '1');
+    std::string panel;
+    captureAt(ms(29999), panel);
+    pc::scriptKey(ms(30000), ' ');
+    EXPECT_EQ(execComfort(), 0);
+    EXPECT_EQ(pc::eventClock().now(), ms(30000));
+    EXPECT_NE(panel.find("El m\xA2" "dulo no responde"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("Pulse una tecla para volver"), std::string::npos) << panel;
+    EXPECT_TRUE(testpc::screenShows("--wakeup break")) << pc::screenDump();
+    EXPECT_TRUE(testpc::screenShows("--trace FICHERO")) << pc::screenDump();
+}
+
+TEST(ComfortReconnect, AModuleLostDuringABackupEndsTheConnectionAtOnceAndSaysWhatWasSaved) {
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    testpc::GatedPc gpc;
+    sim::Module& module = gpc.gate->module();
+    pc::Micros silentFrom = -1;
+    gpc.gate->mute = [&] {
+        if (module.readRequests() < 100) return false;
+        if (silentFrom < 0) silentFrom = gpc.vpc->now();
+        return true;
+    };
+    pc::scriptText(ms(15000), "1PERDIDA\r");
+    pc::Micros panelAt = -1;
+    std::string prompt;
+    // Looks every 100 ms for the panel.
+    std::function<void()> look = [&] {
+        if (panelAt < 0 && testpc::screenShows("Comunicaci\xA2n perdida")) {
+            panelAt = pc::eventClock().now();
+            prompt = pc::screenRow(23);
+        }
+        if (panelAt < 0) pc::eventClock().at(pc::eventClock().now() + ms(100), look);
+    };
+    pc::eventClock().at(ms(15000), look);
+    pc::scriptKey(ms(120000), ' ');
+    EXPECT_EQ(execComfort(), 0);
+    ASSERT_GE(silentFrom, 0);
+    ASSERT_GE(panelAt, 0);
+    // The read answer that never came, and nothing after it: no acknowledge
+    // waiting for its complements.
+    EXPECT_LE(panelAt - silentFrom, ms(5200));
+    EXPECT_EQ(module.readRequests(), 100);
+    EXPECT_NE(prompt.find("Copia incompleta en PERDIDA.out: 99 de 320 l\xA1neas"), std::string::npos)
+        << prompt;
 }
 
 }  // namespace

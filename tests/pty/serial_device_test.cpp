@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
+#include "support/text_file.h"
 #include "support/sim_process.h"
 
 extern char** environ;
@@ -412,13 +412,6 @@ TEST(SerialWakeup, BreakScheduleReadsBackAsItsByte) {
 
 /* ---- against vantaro-sim ------------------------------------------------ */
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
     pc::startVirtualMachine();
     pc::useRealClock();
@@ -452,7 +445,7 @@ TEST(SerialDeviceSim, WakeupKeyExchangeAndAcknowledgesThroughThePty) {
     pc::useCom1(nullptr);
 
     EXPECT_EQ(simulator.stop(), 0);
-    std::string seen = readFile(report);
+    std::string seen = testpc::readFile(report);
     EXPECT_NE(seen.find("deviations: 0\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("wakeups: 1\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("blocks received: 3\n"), std::string::npos) << seen;
@@ -467,7 +460,7 @@ TEST(SerialDeviceSim, LinkNeverReplacesAFile) {
     testpc::SimProcess simulator({"--link", path});
     EXPECT_EQ(simulator.device(), "");
     EXPECT_NE(simulator.stop(), 0);
-    EXPECT_EQ(readFile(path), "keep me\n");
+    EXPECT_EQ(testpc::readFile(path), "keep me\n");
     std::remove(path.c_str());
 }
 

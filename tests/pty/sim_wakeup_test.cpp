@@ -7,12 +7,11 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/serial_termios.h"
+#include "support/text_file.h"
 #include "support/sim_process.h"
 
 namespace {
@@ -33,13 +32,6 @@ int openLine(const std::string& device) {
     int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) pc::serial::setRaw8N1(fd, 9600);
     return fd;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 const std::vector<unsigned char> WAKEUP_ANSWER = {0x55, 0x01, 0x8A};
@@ -64,7 +56,7 @@ TEST(SimWakeupFlush, TheFirstFlushAfterEachOpenIsTheFrame) {
         close(fd);
     }
     EXPECT_EQ(simulator.stop(), 0);
-    EXPECT_NE(readFile(report).find("wakeups: 2\n"), std::string::npos) << readFile(report);
+    EXPECT_NE(testpc::readFile(report).find("wakeups: 2\n"), std::string::npos) << testpc::readFile(report);
 }
 
 TEST(SimWakeupFlush, ANativeSimulatorTakesNoFlushForAFrame) {
@@ -77,7 +69,7 @@ TEST(SimWakeupFlush, ANativeSimulatorTakesNoFlushForAFrame) {
     EXPECT_TRUE(readFor(fd, 300).empty());
     close(fd);
     EXPECT_EQ(simulator.stop(), 0);
-    EXPECT_NE(readFile(report).find("wakeups: 0\n"), std::string::npos) << readFile(report);
+    EXPECT_NE(testpc::readFile(report).find("wakeups: 0\n"), std::string::npos) << testpc::readFile(report);
 }
 
 TEST(SimWakeupFlush, ABadModeIsRefused) {

@@ -1,0 +1,15 @@
+#include "support/text_file.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace testpc {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace testpc
