@@ -587,8 +587,8 @@ TEST(SimModule, Faults) {
         int title;
         bool partNumber;  // the data are the part number block's
         int end;
-        int linkUp;       // 0, 1, ANY
-        int deviations;   // of the module's protocol checker
+        int linkUp;      // 0, 1, ANY
+        int deviations;  // of the module's protocol checker
     } cases[] = {
         {"silent from the first block's title", {.silentFromByte = 5}, -1, false, ANY, 0, ANY},
         // The program does not look at the key bytes' values.
