@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: demo test bench package install build clean
+.PHONY: demo test bench hil package install build clean
 
 configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 compile = cmake --build $(BUILD) -j $(JOBS)
@@ -31,6 +31,15 @@ bench:
 	$(configure)
 	$(compile)
 	@bash bench/run_all.sh $(BUILD)
+
+# The program on Linux's own 8250 and ftdi_sio drivers in a QEMU guest,
+# against vantaro-sim (tests/hil/run.sh); installs QEMU and fetches
+# Debian's kernel the first time.
+hil:
+	@bash tools/setup-debian.sh test
+	$(configure)
+	$(compile) --target vantaro vantaro-sim
+	@bash tests/hil/run.sh $(BUILD)
 
 # vantaro_VERSION_ARCH.deb in the build directory.
 package:

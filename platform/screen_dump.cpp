@@ -15,9 +15,9 @@ namespace {
 const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 const char* const COLOURS[16] = {
-    "black",      "blue",        "green",      "cyan",      "red",       "magenta",
-    "brown",      "light grey",  "dark grey",  "light blue", "light green", "light cyan",
-    "light red",  "light magenta", "yellow",   "white",
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white",
 };
 
 std::string rowLabel(int y, char mark) {

@@ -36,9 +36,11 @@ SCREEN* screen = nullptr;
 bool unicode = false;
 int colourMode = 0;  // 0 none, 8, 16 or 256
 
-// What the terminal shows, and whether it can be trusted.
+// What the terminal shows, and whether it can be trusted; the model's
+// change count it was taken at.
 Cell sent[SCREEN_ROWS][SCREEN_COLUMNS];
 bool sentValid = false;
+unsigned long sentChanges = 0;
 long cellsSent = 0;
 bool tooSmall = false;
 int originX = 0;
@@ -219,6 +221,12 @@ void terminalStop() {
     std::fflush(stdout);
 }
 
+void terminalSuspend() {
+    if (!screen) return;
+    endwin();
+    std::fflush(stdout);
+}
+
 
 long terminalCellsSent() { return cellsSent; }
 
@@ -232,10 +240,15 @@ void terminalRefresh() {
         takeBell();
         return;
     }
+    if (sentValid && screenChanges() == sentChanges) {
+        if (takeBell()) beep();
+        return;
+    }
     if (!sentValid) {
         attrset(A_NORMAL);
         werase(stdscr);
     }
+    sentChanges = screenChanges();
     const ScreenGrid& grid = screenGrid();
     bool changed = !sentValid;
     for (int y = 0; y < SCREEN_ROWS; ++y)

@@ -1,13 +1,18 @@
 // Reading a program's traffic trace back: see program_trace.h.
 #include "sim/program_trace.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace sim {
 
 namespace {
+
+const long MAX_BAUD = 4000000;
+const double MAX_MS = 1e12;  // some thirty years of milliseconds
 
 // "<ms> <dir> <hex|**> <baud>"; false for any other shape.
 bool byteLine(const char* text, TraceEntry& entry) {
@@ -17,14 +22,17 @@ bool byteLine(const char* text, TraceEntry& entry) {
     long baud = 0;
     int used = 0;
     if (std::sscanf(text, "%lf %1s %2s %ld %n", &ms, dir, byte, &baud, &used) != 4) return false;
-    if (text[used] != '\0' || baud <= 0 || (dir[0] != '>' && dir[0] != '<')) return false;
+    if (text[used] != '\0' || baud <= 0 || baud > MAX_BAUD || (dir[0] != '>' && dir[0] != '<'))
+        return false;
+    if (!(ms >= -MAX_MS && ms <= MAX_MS)) return false;  // also NaN
     if (std::strcmp(byte, "**") == 0) {
         entry.value = -1;
     } else {
-        unsigned value = 0;
-        char extra = 0;
-        if (std::strlen(byte) != 2 || std::sscanf(byte, "%2x%c", &value, &extra) != 1) return false;
-        entry.value = static_cast<int>(value);
+        // Two hexadecimal digits exactly: a scan would also take a sign.
+        if (!std::isxdigit(static_cast<unsigned char>(byte[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(byte[1])))
+            return false;
+        entry.value = static_cast<int>(std::strtoul(byte, nullptr, 16));
     }
     entry.fromProgram = dir[0] == '>';
     entry.baud = baud;
@@ -42,11 +50,19 @@ bool readProgramTrace(const std::string& path, std::vector<TraceEntry>& script,
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    bool read = readProgramTrace(f, path, script, error);
+    std::fclose(f);
+    return read;
+}
+
+bool readProgramTrace(std::FILE* input, const std::string& name, std::vector<TraceEntry>& script,
+                      std::string& error) {
+    script.clear();
     char text[256];
     int line = 0;
     int awaitingEcho = -1;  // the program byte whose echo comes next, if any
     error.clear();
-    while (error.empty() && std::fgets(text, sizeof text, f)) {
+    while (error.empty() && std::fgets(text, sizeof text, input)) {
         ++line;
         std::size_t n = std::strlen(text);
         while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r')) text[--n] = '\0';
@@ -58,7 +74,7 @@ bool readProgramTrace(const std::string& path, std::vector<TraceEntry>& script,
         if (std::sscanf(p, "%lf -- %n", &ms, &used) == 1 && used > 0) continue;  // a block mark
         TraceEntry entry{line, false, 0, 0, 0};
         if (!byteLine(p, entry)) {
-            error = path + ":" + std::to_string(line) + ": not a line of a vantaro trace";
+            error = name + ":" + std::to_string(line) + ": not a line of a vantaro trace";
             break;
         }
         if (entry.fromProgram) {
@@ -75,8 +91,8 @@ bool readProgramTrace(const std::string& path, std::vector<TraceEntry>& script,
         awaitingEcho = -1;
         script.push_back(entry);
     }
-    std::fclose(f);
-    if (error.empty() && script.empty()) error = path + ": no byte in the trace";
+    if (error.empty() && std::ferror(input)) error = name + ": " + std::strerror(errno);
+    if (error.empty() && script.empty()) error = name + ": no byte in the trace";
     return error.empty();
 }
 

@@ -7,6 +7,7 @@
 // module is the complement of the program's byte before it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct TraceEntry {
 // False with a message for a file that cannot be read, a line of another
 // shape, or a file without a byte.
 bool readProgramTrace(const std::string& path, std::vector<TraceEntry>& script,
+                      std::string& error);
+// The same from an open stream; `name` names it in the messages.
+bool readProgramTrace(std::FILE* input, const std::string& name, std::vector<TraceEntry>& script,
                       std::string& error);
 
 }  // namespace sim

@@ -97,6 +97,23 @@ std::string text(const std::vector<std::uint8_t>& bytes) { return std::string(by
 // Spinner steps taken between two readings of connStar.
 int spinnerSteps(int before, int after) { return (after - before + 4) % 4; }
 
+// op's result inside a whole connection, and how many blocks the module
+// received while op ran.
+struct BlocksDuring {
+    int result;
+    std::size_t blocks;
+};
+BlocksDuring blocksDuring(testpc::VirtualPc& vpc, const std::function<int()>& op) {
+    std::size_t before = 0, after = 0;
+    const int result = testpc::runInConnection([&] {
+        before = vpc.module().blocks().size();
+        const int r = op();
+        after = vpc.module().blocks().size();
+        return r;
+    });
+    return {result, after - before};
+}
+
 TEST(Backup, FullDumpHoldsIdentificationAndEveryWindowByteForByte) {
     TempDir dir;
     sim::Config config;
@@ -218,17 +235,12 @@ TEST_P(RestoreReader, WritesExactlyTheDataLines) {
     testpc::VirtualPc vpc;
     const std::string name = dir.file("EDITADO.out");
     writeFile(name, c.file);
-    std::size_t blocksBefore = 0, blocksAfter = 0;
-    const int result = testpc::runInConnection([&] {
-        blocksBefore = vpc.module().blocks().size();
-        int r = restoreCCM(name.c_str(), nullptr, 0);
-        blocksAfter = vpc.module().blocks().size();
-        return r;
-    });
-    EXPECT_EQ(result, 0);
+    const BlocksDuring restore =
+        blocksDuring(vpc, [&] { return restoreCCM(name.c_str(), nullptr, 0); });
+    EXPECT_EQ(restore.result, 0);
     EXPECT_EQ(writesOf(vpc.module()), c.writes);
     // Nothing but the writes goes to the module.
-    EXPECT_EQ(blocksAfter - blocksBefore, c.writes.size());
+    EXPECT_EQ(restore.blocks, c.writes.size());
     EXPECT_TRUE(vpc.module().deviations().empty());
 }
 
@@ -279,15 +291,9 @@ TEST_P(RestoreRefuses, WritesNothingAndSaysWhy) {
     testpc::VirtualPc vpc;
     const std::string name = dir.file("MALO.out");
     writeFile(name, c.file);
-    std::size_t blocksBefore = 0, blocksAfter = 0;
-    EXPECT_EQ(testpc::runInConnection([&] {
-                  blocksBefore = vpc.module().blocks().size();
-                  int r = restoreCCM(name.c_str(), nullptr, 0);
-                  blocksAfter = vpc.module().blocks().size();
-                  return r;
-              }),
-              -1);
-    EXPECT_EQ(blocksAfter, blocksBefore);
+    const BlocksDuring restore = blocksDuring(vpc, [&] { return restoreCCM(name.c_str(), nullptr, 0); });
+    EXPECT_EQ(restore.result, -1);
+    EXPECT_EQ(restore.blocks, 0u);
     EXPECT_EQ(std::string(operationNotice()).substr(0, name.size() + c.notice.size()), name + c.notice);
     EXPECT_STREQ(operationDetail(), "No se ha escrito nada en el m\xA2" "dulo");
 }
@@ -535,42 +541,41 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
     TempDir dir;
     testpc::VirtualPc vpc;
     const std::string missing = dir.file("no/PRUEBA.out");
-    for (bool dump : {true, false}) {
-        std::size_t blocksBefore = 0, blocksAfter = 0;
-        const int result = testpc::runInConnection([&] {
-            blocksBefore = vpc.module().blocks().size();
-            int r = dump ? dumpCCM(missing.c_str()) : restoreCCM(missing.c_str(), nullptr, 0);
-            blocksAfter = vpc.module().blocks().size();
-            return r;
+    // A name that opens but cannot be read or replaced: a directory.
+    const std::string folder = dir.file("CARPETA.out");
+    mkdir(folder.c_str(), 0755);
+    const struct {
+        bool dump;
+        std::string name;
+        std::string notice;
+        const char* panel;  // nullptr: not looked at
+    } cases[] = {
+        {true, missing, "No se pudo escribir " + missing + ": no existe",
+         "Leyendo EPROM y volcando a fichero"},
+        {false, missing, "No se pudo abrir " + missing + ": no existe",
+         "Restaurando EPROM desde fichero"},
+        {false, folder, "No se pudo leer " + folder + ": es un directorio", nullptr},
+        {true, folder, "No se pudo escribir " + folder + ": es un directorio", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        const BlocksDuring op = blocksDuring(vpc, [&] {
+            return c.dump ? dumpCCM(c.name.c_str()) : restoreCCM(c.name.c_str(), nullptr, 0);
         });
-        EXPECT_EQ(result, -1);
-        EXPECT_EQ(blocksAfter, blocksBefore);
-        EXPECT_TRUE(testpc::screenShows(dump ? "Leyendo EPROM y volcando a fichero" : "Restaurando EPROM desde fichero"));
-        EXPECT_EQ(std::string(operationNotice()), (dump ? "No se pudo escribir " : "No se pudo abrir ") +
-                                                      missing + ": no existe");
+        EXPECT_EQ(op.result, -1);
+        EXPECT_EQ(op.blocks, 0u);
+        if (c.panel) {
+            EXPECT_TRUE(testpc::screenShows(c.panel));
+        }
+        EXPECT_EQ(std::string(operationNotice()), c.notice);
+        EXPECT_STREQ(operationDetail(), c.dump ? "No se ha pedido nada al m\xA2"
+                                                 "dulo"
+                                               : "No se ha escrito nada en el m\xA2"
+                                                 "dulo");
         clearOperationNotice();
         EXPECT_STREQ(operationNotice(), "");
     }
-    EXPECT_TRUE(dir.entries().empty());
-
-    // A name that opens but cannot be read (a directory) fails as well.
-    const std::string folder = dir.file("CARPETA.out");
-    mkdir(folder.c_str(), 0755);
-    std::size_t blocksBefore = 0, blocksAfter = 0;
-    EXPECT_EQ(testpc::runInConnection([&] {
-                  blocksBefore = vpc.module().blocks().size();
-                  int r = restoreCCM(folder.c_str(), nullptr, 0);
-                  blocksAfter = vpc.module().blocks().size();
-                  return r;
-              }),
-              -1);
-    EXPECT_EQ(blocksAfter, blocksBefore);
-    EXPECT_EQ(std::string(operationNotice()), "No se pudo leer " + folder + ": es un directorio");
-    // Nor is a directory replaced by a dump.
-    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(folder.c_str()); }), -1);
-    EXPECT_EQ(std::string(operationNotice()), "No se pudo escribir " + folder + ": es un directorio");
-    EXPECT_STREQ(operationDetail(), "No se ha pedido nada al m\xA2" "dulo");
-    rmdir(folder.c_str());
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"CARPETA.out"});
 }
 
 TEST(Backup, DumpReplacesAnExistingFileWhole) {

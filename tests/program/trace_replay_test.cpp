@@ -136,6 +136,7 @@ TEST(ProgramTrace, LinesOfAnotherShapeAreRefusedWithTheirNumber) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"# vantaro line trace\n   9130.512 > 46 5\n   9131.000 > 4G 5\n", ":3: not a line"},
         {"# vantaro line trace\n   1.000 ? 46 5\n", ":2: not a line"},
+        {"   1.000 > 46 5\n   2.000 < -5 9600\n", ":2: not a line"},
         {"# vantaro line trace\n   1.000 -- block sent\n", "no byte in the trace"},
     };
     for (const auto& [text, message] : cases) {

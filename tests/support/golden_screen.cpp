@@ -43,7 +43,8 @@ std::vector<std::string> linesOf(const std::string& text) {
     for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
         const std::string w = i < want.size() ? want[i] : "(none)";
         const std::string g = i < got.size() ? got[i] : "(none)";
-        if (w != g) failure << "line " << i + 1 << "\n  golden: " << w << "\n  screen: " << g << "\n";
+        if (w != g)
+            failure << "line " << i + 1 << "\n  golden: " << w << "\n  screen: " << g << "\n";
     }
     return failure << "the whole screen:\n" << screen;
 }

@@ -1,9 +1,8 @@
 #include "support/temp_dir.h"
 
 #include <ftw.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
