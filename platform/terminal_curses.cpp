@@ -331,3 +331,8 @@ TerminalKey terminalReadKey(int& code) {
 }
 
 }  // namespace pc
+
+// Under the leak checker of a sanitizer build: ncurses keeps the screen it
+// was preparing when newterm() refuses a terminal type, and the program
+// exits right after saying so. Nothing calls this otherwise.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
