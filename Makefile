@@ -48,12 +48,17 @@ package:
 	$(compile) --target installed
 	cd $(BUILD) && cpack -G DEB
 
-# make install PREFIX=DIR (default /usr/local); DESTDIR=... stages it.
+# make install PREFIX=DIR (default /usr/local); DESTDIR=... stages it. Built
+# as the user; only the copying runs through sudo, where the user cannot
+# write to the prefix.
 install:
 	@bash tools/setup-debian.sh build
 	$(configure)
 	$(compile) --target installed
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@target="$(DESTDIR)$(PREFIX)"; mkdir -p "$$target" 2>/dev/null; \
+	if [ -w "$$target" ]; then as_root=; else as_root=sudo; fi; \
+	echo "$$as_root cmake --install $(BUILD) --prefix $(PREFIX)"; \
+	$$as_root cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Every target the build knows, tests included when GoogleTest is there.
 build:

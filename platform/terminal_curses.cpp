@@ -206,6 +206,8 @@ bool terminalStart(std::string& error) {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
+    // An update is always sent whole: no look at the keyboard in every one.
+    typeahead(-1);
     curs_set(0);
     setUpColours();
     placeScreen();
@@ -329,3 +331,8 @@ TerminalKey terminalReadKey(int& code) {
 }
 
 }  // namespace pc
+
+// Under the leak checker of a sanitizer build: ncurses keeps the screen it
+// was preparing when newterm() refuses a terminal type, and the program
+// exits right after saying so. Nothing calls this otherwise.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }

@@ -108,6 +108,9 @@ protected:
             close(slave);
             setenv("TERM", "xterm-256color", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
+            // The platform as a fresh process has it, whatever tests ran
+            // before in this one (vector 0x23 among them).
+            pc::resetPlatform();
             if (asJob) runAsJob(body);
             pc::useRealClock();
             if (!pc::startRealMachine()) _exit(99);
