@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: demo test bench package install build clean
+.PHONY: demo test bench hil package install build clean
 
 configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 compile = cmake --build $(BUILD) -j $(JOBS)
@@ -32,6 +32,15 @@ bench:
 	$(compile)
 	@bash bench/run_all.sh $(BUILD)
 
+# The program on Linux's own 8250 and ftdi_sio drivers in a QEMU guest,
+# against vantaro-sim (tests/hil/run.sh); installs QEMU and fetches
+# Debian's kernel the first time.
+hil:
+	@bash tools/setup-debian.sh test
+	$(configure)
+	$(compile) --target vantaro vantaro-sim
+	@bash tests/hil/run.sh $(BUILD)
+
 # vantaro_VERSION_ARCH.deb in the build directory.
 package:
 	@bash tools/setup-debian.sh package
@@ -39,12 +48,17 @@ package:
 	$(compile) --target installed
 	cd $(BUILD) && cpack -G DEB
 
-# make install PREFIX=DIR (default /usr/local); DESTDIR=... stages it.
+# make install PREFIX=DIR (default /usr/local); DESTDIR=... stages it. Built
+# as the user; only the copying runs through sudo, where the user cannot
+# write to the prefix.
 install:
 	@bash tools/setup-debian.sh build
 	$(configure)
 	$(compile) --target installed
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@target="$(DESTDIR)$(PREFIX)"; mkdir -p "$$target" 2>/dev/null; \
+	if [ -w "$$target" ]; then as_root=; else as_root=sudo; fi; \
+	echo "$$as_root cmake --install $(BUILD) --prefix $(PREFIX)"; \
+	$$as_root cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Every target the build knows, tests included when GoogleTest is there.
 build:

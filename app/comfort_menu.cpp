@@ -409,12 +409,17 @@ static void tellLinkFailure() {
         clearOperationNotice();
     }
     discardTypedKeys();
-    pc::getch();
+    // An extended key is taken whole, so that its scan code does not act on
+    // the main menu.
+    if (pc::getch() == 0) pc::getch();
 }
 
 int execComfort() {
     viewComfortHeader();
     initECU(COMFORT_ADDRESS, pc::loginCode(), menuComfort);
+    // A question about another module's file that the connection's end
+    // left unanswered is answered "no": nothing of that file is written.
+    if (restoreAwaitsAnswer()) restoreAnswered(0, nullptr, 0);
     tellLinkFailure();
     // A link the module dropped leaves the menu where it was; the next
     // connection must start by drawing the options, as after Escape.

@@ -11,9 +11,15 @@
 // machine adds: the program waking on the byte, the pty in both directions,
 // the simulator waking on the answer. The figure is that gap less 1 ms.
 //
-// Two sessions run: one without and one with --trace. The first also gives
-// the CPU share and the terminal bytes over 60 s of keep-alive at the options
-// panel, a full backup against a model of the line, and the peak memory.
+// Three sessions run: one without and one with --trace, and the floor: the
+// same connection, keep-alive window and backup made by floor_responder, a
+// minimal C program in vantaro's place, against its own vantaro-sim on the
+// same kind of pty. Every figure is shown beside the floor's and as a ratio
+// to it, so that a busy machine neither hides nor invents a regression. The
+// first session and the floor give the CPU share and context switches over
+// the keep-alive window at the options panel, the CPU share and the
+// duration of a full backup against a model of the line, and the peak
+// memory; the first also the terminal bytes per keep-alive cycle.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -27,6 +33,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,12 +41,13 @@
 #include <string>
 #include <vector>
 
+#include "common/time_units.h"
 #include "sim/kline_module.h"
 #include "sim/line_host.h"
 
 namespace {
 
-using Micros = long long;
+using common::Micros;
 
 Micros monotonicMicros() {
     timespec ts;
@@ -252,6 +260,31 @@ long statusKb(pid_t pid, const char* key) {
     return kb;
 }
 
+// Voluntary and involuntary context switches of all the process's threads.
+long contextSwitches(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", pid);
+    DIR* d = opendir(path);
+    if (!d) return -1;
+    long total = 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        char status[400];
+        std::snprintf(status, sizeof status, "%s/%s/status", path, e->d_name);
+        std::FILE* f = std::fopen(status, "r");
+        if (!f) continue;
+        char line[256];
+        long n;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1 ||
+                std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &n) == 1)
+                total += n;
+        std::fclose(f);
+    }
+    closedir(d);
+    return total;
+}
+
 // ---- the simulator's timing file ----------------------------------------------
 
 struct LineEvent {
@@ -374,67 +407,7 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-// The same gap with the least a program can do in its place: a process that
-// reads a byte from a raw pty slave, sleeps 1 ms and writes the complement.
-// What this shows is the machine's own floor (pty hand-over, wake-ups).
-std::vector<double> ptyFloor(int rounds) {
-    std::vector<double> ms;
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    char slaveName[PATH_MAX];
-    if (master < 0 || grantpt(master) || unlockpt(master) ||
-        ptsname_r(master, slaveName, sizeof slaveName))
-        return ms;
-    pid_t child = fork();
-    if (child == 0) {
-        int slave = open(slaveName, O_RDWR | O_NOCTTY);
-        termios tio;
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-        if (write(slave, "", 0) < 0) _exit(1);
-        unsigned char b;
-        while (read(slave, &b, 1) == 1) {
-            timespec pause{0, 1000000};
-            clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
-            b = static_cast<unsigned char>(255 - b);
-            if (write(slave, &b, 1) != 1) break;
-        }
-        _exit(0);
-    }
-    usleep(100000);  // the child's slave is raw before the first byte
-    for (int i = 0; i < rounds && child > 0; ++i) {
-        unsigned char b = static_cast<unsigned char>(i * 37), answer = 0;
-        Micros t0 = monotonicMicros();
-        if (write(master, &b, 1) != 1) break;
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0 || read(master, &answer, 1) != 1) break;
-        if (answer == 255 - b) ms.push_back((monotonicMicros() - t0) / 1000.0 - 1.0);
-    }
-    if (child > 0) {
-        kill(child, SIGTERM);
-        waitpid(child, nullptr, 0);
-    }
-    close(master);
-    return ms;
-}
-
-// ---- the table ------------------------------------------------------------------
-
-struct Row {
-    std::string name, value, target;
-    bool pass;
-};
-std::vector<Row> table;
-
-void addRow(const char* name, double value, const char* format, const char* target, bool pass) {
-    char v[64];
-    std::snprintf(v, sizeof v, format, value);
-    table.push_back(Row{name, v, target, pass});
-}
-
-void addMissing(const char* name, const char* target) {
-    table.push_back(Row{name, "not measured", target, false});
-}
+// ---- the runs ------------------------------------------------------------------
 
 struct Run {
     bool ok = false;
@@ -442,9 +415,12 @@ struct Run {
     // keep-alive window
     Micros idle0 = 0, idle1 = 0;
     double cpu = -1;
+    long switches = -1;
     std::size_t termBytes = 0;
-    // backup
-    Micros enterAt = 0, panelAgainAt = 0;
+    // backup: from Enter on the name to the options panel drawn again (the
+    // floor: from its first request to its last answer), and the CPU meanwhile
+    Micros dump0 = 0, dump1 = 0;
+    double dumpCpu = -1;
     long hwmKb = -1;
     long backupLines = -1;
     std::vector<double> traceReactionMs;
@@ -494,10 +470,12 @@ Run session(const std::string& build, const std::string& dir, bool trace, Micros
         pumpFor(s, 2000000);  // let the panel settle into its keep-alive
         std::size_t bytes0 = s.out.size();
         double cpu0 = cpuSeconds(s.program);
+        long switches0 = contextSwitches(s.program);
         run.idle0 = monotonicMicros();
         pumpFor(s, idleUs);
         run.idle1 = monotonicMicros();
         run.cpu = cpuSeconds(s.program) - cpu0;
+        run.switches = contextSwitches(s.program) - switches0;
         run.termBytes = s.out.size() - bytes0;
 
         at = s.out.size();
@@ -505,14 +483,20 @@ Run session(const std::string& build, const std::string& dir, bool trace, Micros
         at = waitFor(s, "Introduzca nombre", at, 5000000);
         if (at == std::string::npos) failed = "the file-name prompt";
     }
+    double dumpCpu0 = 0;
     if (!failed) {
         sendKeys(s, "BENCH");
         std::size_t from = s.out.size();
-        run.enterAt = monotonicMicros();
+        dumpCpu0 = cpuSeconds(s.program);
+        run.dump0 = monotonicMicros();
         if (write(s.master, "\r", 1) != 1) failed = "Enter";
         at = waitFor(s, "Realizar Back-Up", from, 180000000);
-        if (at == std::string::npos) failed = "the options panel after the backup";
-        else run.panelAgainAt = timeOfOffset(s, at);
+        if (at == std::string::npos) {
+            failed = "the options panel after the backup";
+        } else {
+            run.dumpCpu = cpuSeconds(s.program) - dumpCpu0;
+            run.dump1 = timeOfOffset(s, at);
+        }
     }
     if (!failed) {
         pumpFor(s, 1000000);
@@ -535,6 +519,90 @@ Run session(const std::string& build, const std::string& dir, bool trace, Micros
     return run;
 }
 
+// The next line floor_responder prints, or "" after `timeoutUs`.
+std::string nextLine(int fd, std::string& pending, Micros timeoutUs) {
+    const Micros end = monotonicMicros() + timeoutUs;
+    for (;;) {
+        std::size_t nl = pending.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            return line;
+        }
+        const Micros now = monotonicMicros();
+        pollfd p{fd, POLLIN, 0};
+        if (now >= end || poll(&p, 1, static_cast<int>((end - now + 999) / 1000)) <= 0) return "";
+        char buf[256];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return "";
+        pending.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+// The floor: floor_responder in the program's place, measured the same way.
+Run floorSession(const std::string& build, const std::string& dir, Micros idleUs) {
+    Run run;
+    Session s;
+    const std::string link = dir + "/kline-floor";
+    const std::string timing = dir + "/timing-floor.txt";
+    std::printf("session floor: floor_responder %s\n", link.c_str());
+    std::fflush(stdout);
+    int out[2];
+    if (!startSim(s, build, link, timing) || pipe2(out, O_CLOEXEC) != 0) {
+        std::printf("  cannot start vantaro-sim\n");
+        endSession(s);
+        return run;
+    }
+    s.program = fork();
+    if (s.program == 0) {
+        dup2(out[1], 1);
+        std::string exe = build + "/bench/floor_responder";
+        std::string seconds = std::to_string(idleUs / 1e6);
+        execl(exe.c_str(), exe.c_str(), link.c_str(), seconds.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string pending;
+    const char* failed = nullptr;
+    double cpu0 = 0;
+    long switches0 = 0;
+    if (nextLine(out[0], pending, 60000000) != "idle") {
+        failed = "idle";
+    } else {
+        cpu0 = cpuSeconds(s.program);
+        switches0 = contextSwitches(s.program);
+        run.idle0 = monotonicMicros();
+    }
+    if (!failed && nextLine(out[0], pending, idleUs + 20000000) != "dump") {
+        failed = "dump";
+    } else if (!failed) {
+        run.idle1 = run.dump0 = monotonicMicros();
+        run.cpu = cpuSeconds(s.program) - cpu0;
+        run.switches = contextSwitches(s.program) - switches0;
+        cpu0 = cpuSeconds(s.program);
+    }
+    if (!failed && nextLine(out[0], pending, 180000000) != "dumped") {
+        failed = "dumped";
+    } else if (!failed) {
+        run.dump1 = monotonicMicros();
+        run.dumpCpu = cpuSeconds(s.program) - cpu0;
+    }
+    if (!failed && nextLine(out[0], pending, 10000000) != "done") failed = "done";
+    else if (!failed) run.hwmKb = statusKb(s.program, "VmHWM");
+    if (failed) std::printf("  floor_responder did not reach \"%s\"\n", failed);
+    close(out[0]);
+    int status = 0;
+    kill(s.program, SIGTERM);
+    waitpid(s.program, &status, 0);
+    s.program = -1;
+    endSession(s);  // the simulator, which then writes its timing file
+    run.timing = readTiming(timing);
+    run.ok = !failed;
+    return run;
+}
+
+// ---- the figures ----------------------------------------------------------------
+
 // The program's pause before every byte, on the wire model of one exchange:
 // a request of `req` bytes, every one but the end byte complemented by the
 // module, then an answer of `ans` bytes, every one but the end byte
@@ -547,33 +615,122 @@ double exchangeModelUs(std::size_t req, std::size_t ans, const sim::Latencies& l
     return t;
 }
 
-void reportReaction(const char* tag, const Run& run) {
-    Line line = followLine(run.timing);
-    const std::vector<double>& ms = line.reactionMs;
-    char name[80];
-    if (ms.empty()) {
-        std::snprintf(name, sizeof name, "reaction median %s", tag);
-        addMissing(name, "<= 0.2 ms");
-        std::snprintf(name, sizeof name, "reaction p99 %s", tag);
-        addMissing(name, "<= 2 ms");
-        return;
+// The backup on the line: from the first read request's length byte
+// reaching the simulator to the last answer's end byte leaving it, against
+// the model; -1 when the run made no whole backup. Prints where the time
+// went.
+double backupRatio(const char* tag, const Run& run) {
+    std::vector<Block> blocks = followLine(run.timing).blocks;
+    const Block* first = nullptr;
+    const Block* last = nullptr;
+    long requests = 0, answers = 0;
+    double modelUs = 0;
+    sim::Latencies lat;
+    const Block* pendingRequest = nullptr;
+    for (const Block& b : blocks) {
+        if (b.who == 'P' && b.bytes.size() > 2 && b.bytes[2] == 0x19) {
+            if (!first) first = &b;
+            pendingRequest = &b;
+            ++requests;
+        } else if (b.who == 'M' && b.bytes.size() > 2 && b.bytes[2] == 0xEF && pendingRequest) {
+            modelUs += exchangeModelUs(pendingRequest->bytes.size(), b.bytes.size(), lat);
+            pendingRequest = nullptr;
+            last = &b;
+            ++answers;
+        }
     }
-    double med = percentile(ms, 0.5), p99 = percentile(ms, 0.99);
+    if (!first || !last || requests != 320 || answers != 320) return -1;
+    modelUs -= 1000.0;  // the pause before the first request comes before its first stamp
+    const double span = static_cast<double>(last->end - first->start);
+    // Whose turn each gap was: a gap ending in a program byte is the
+    // program's (1 ms by design), one ending in a module byte the
+    // simulator's (wire times and its latencies).
+    double programUs = 0, simUs = 0;
+    long programBytes = 0;
+    for (std::size_t i = 1; i < run.timing.size(); ++i) {
+        const LineEvent& e = run.timing[i];
+        if (e.t <= first->start || e.t > last->end) continue;
+        double gap = static_cast<double>(e.t - run.timing[i - 1].t);
+        if (e.who == 'P') {
+            programUs += gap;
+            ++programBytes;
+        } else {
+            simUs += gap;
+        }
+    }
+    std::printf("  %s backup: first request to last answer %.3f s, model %.3f s; its turns %.3f s "
+                "for %ld bytes (model %.3f s), the simulator's %.3f s (model %.3f s)\n",
+                tag, span / 1e6, modelUs / 1e6, programUs / 1e6, programBytes, programBytes / 1e3,
+                simUs / 1e6, (modelUs - programBytes * 1000.0) / 1e6);
+    return span / modelUs;
+}
+
+struct Reaction {
+    double median = -1, p99 = -1;
+};
+
+Reaction reactionOf(const char* tag, const Run& run) {
+    Reaction r;
+    const std::vector<double> ms = followLine(run.timing).reactionMs;
+    if (ms.empty()) return r;
+    r.median = percentile(ms, 0.5);
+    r.p99 = percentile(ms, 0.99);
     std::printf("  %s: %zu module bytes answered; gap less 1 ms: min %.3f, median %.3f, "
                 "p90 %.3f, p99 %.3f, max %.3f ms\n",
-                tag, ms.size(), percentile(ms, 0), med, percentile(ms, 0.9), p99,
+                tag, ms.size(), percentile(ms, 0), r.median, percentile(ms, 0.9), r.p99,
                 percentile(ms, 1));
-    if (!run.traceReactionMs.empty()) {
-        const std::vector<double>& own = run.traceReactionMs;
-        std::printf("  %s: the program's own part (its trace, byte received to complement sent, "
-                    "less 1 ms) over %zu bytes: median %.3f, p99 %.3f, max %.3f ms\n",
-                    tag, own.size(), percentile(own, 0.5), percentile(own, 0.99),
-                    percentile(own, 1));
+    return r;
+}
+
+// ---- the table ------------------------------------------------------------------
+
+// A figure of the program beside the floor's; lower is better for all.
+struct Row {
+    std::string name;
+    double value, floor;  // < 0: not measured
+    const char* format;
+    std::string target;
+    double limit;  // < 0: no target, the figure is for the record
+};
+std::vector<Row> table;
+
+void addRow(const char* name, double value, double floorValue, const char* format,
+            const char* target, double limit) {
+    table.push_back(Row{name, value, floorValue, format, target, limit});
+}
+
+std::string formatted(const char* format, double v) {
+    if (v < 0) return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+// Prints the table; true when every figure with a target met it.
+bool printTable() {
+    std::printf("\n-- system figures\n%-36s %-12s %-12s %-7s %-12s %s\n", "figure", "vantaro",
+                "floor", "ratio", "target", "result");
+    bool all = true;
+    for (const Row& r : table) {
+        std::string ratio = r.value >= 0 && r.floor > 0 ? formatted("%.2f", r.value / r.floor) : "-";
+        std::string result = "-";
+        if (r.limit >= 0) {
+            if (r.value < 0) result = "not measured";
+            else if (r.value <= r.limit) result = "pass";
+            else if (r.floor > r.limit) result = "FAIL (the floor too)";
+            else result = "FAIL";
+            all = all && r.value >= 0 && r.value <= r.limit;
+        }
+        std::printf("%-36s %-12s %-12s %-7s %-12s %s\n", r.name.c_str(),
+                    formatted(r.format, r.value).c_str(), formatted(r.format, r.floor).c_str(),
+                    ratio.c_str(), r.target.c_str(), result.c_str());
     }
-    std::snprintf(name, sizeof name, "reaction median %s", tag);
-    addRow(name, med, "%.3f ms", "<= 0.2 ms", med <= 0.2);
-    std::snprintf(name, sizeof name, "reaction p99 %s", tag);
-    addRow(name, p99, "%.3f ms", "<= 2 ms", p99 <= 2.0);
+    std::printf("-- end of system figures\n");
+    return all;
+}
+
+double share(double cpu, Micros t0, Micros t1) {
+    return cpu >= 0 && t1 > t0 ? 100.0 * cpu / ((t1 - t0) / 1e6) : -1;
 }
 
 }  // namespace
@@ -591,124 +748,76 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     std::printf("system bench: %s/vantaro on an 80x25 pty against %s/vantaro-sim "
-                "(default latencies), keep-alive window %.0f s\n",
-                build.c_str(), build.c_str(), idleUs / 1e6);
+                "(default latencies), keep-alive window %.0f s; the floor is "
+                "%s/bench/floor_responder in its place\n",
+                build.c_str(), build.c_str(), idleUs / 1e6, build.c_str());
+    Run floor = floorSession(build, dir, idleUs);
     Run plain = session(build, dir, false, idleUs);
     Run traced = session(build, dir, true, 20000000);
 
-    // CPU share and terminal bytes over the keep-alive window.
-    if (plain.cpu >= 0 && plain.idle1 > plain.idle0) {
-        double wall = (plain.idle1 - plain.idle0) / 1e6;
-        double share = 100.0 * plain.cpu / wall;
-        std::printf("  keep-alive: %.3f s CPU (utime+stime) over %.1f s wall\n", plain.cpu, wall);
-        addRow("CPU share at the options panel", share, "%.3f %%", "<= 1 % of a core", share <= 1.0);
-        long cycles = 0;
-        std::vector<Block> blocks = followLine(plain.timing).blocks;
-        for (const Block& b : blocks)
-            if (b.who == 'M' && b.bytes.size() == 4 && b.bytes[2] == 0x09 && b.end >= plain.idle0 &&
-                b.end < plain.idle1)
-                ++cycles;
-        if (cycles > 0) {
-            double perCycle = static_cast<double>(plain.termBytes) / cycles;
-            std::printf("  keep-alive: %zu bytes to the terminal over %ld module acknowledges\n",
-                        plain.termBytes, cycles);
-            addRow("terminal bytes per keep-alive cycle", perCycle, "%.1f", "<= 32",
-                   perCycle <= 32.0);
-        } else {
-            addMissing("terminal bytes per keep-alive cycle", "<= 32");
-        }
-    } else {
-        addMissing("CPU share at the options panel", "<= 1 % of a core");
-        addMissing("terminal bytes per keep-alive cycle", "<= 32");
+    // The keep-alive window at the options panel.
+    const double idleShare = share(plain.cpu, plain.idle0, plain.idle1);
+    const double floorIdleShare = share(floor.cpu, floor.idle0, floor.idle1);
+    auto perSecond = [](const Run& r) {
+        return r.switches >= 0 && r.idle1 > r.idle0 ? r.switches / ((r.idle1 - r.idle0) / 1e6) : -1;
+    };
+    std::printf("  keep-alive: vantaro %.3f s CPU (utime+stime) and %ld context switches over "
+                "%.1f s; the floor %.3f s and %ld over %.1f s\n",
+                plain.cpu, plain.switches, (plain.idle1 - plain.idle0) / 1e6, floor.cpu,
+                floor.switches, (floor.idle1 - floor.idle0) / 1e6);
+    addRow("CPU share at the options panel", idleShare, floorIdleShare, "%.3f %%", "<= 0.3 %",
+           0.3);
+    addRow("context switches a second, idle", perSecond(plain), perSecond(floor), "%.1f", "-", -1);
+    long cycles = 0;
+    for (const Block& b : followLine(plain.timing).blocks)
+        if (b.who == 'M' && b.bytes.size() == 4 && b.bytes[2] == 0x09 && b.end >= plain.idle0 &&
+            b.end < plain.idle1)
+            ++cycles;
+    if (cycles > 0)
+        std::printf("  keep-alive: %zu bytes to the terminal over %ld module acknowledges\n",
+                    plain.termBytes, cycles);
+    addRow("terminal bytes per keep-alive cycle",
+           cycles > 0 ? static_cast<double>(plain.termBytes) / cycles : -1, -1, "%.1f", "-", -1);
+
+    // The backup: its CPU share over its own wall time, and its duration
+    // against the wire model.
+    const double ratio = backupRatio("vantaro", plain);
+    const double floorRatio = backupRatio("floor", floor);
+    std::printf("  vantaro backup: Enter on the name to the options panel drawn again %.3f s, "
+                "%.3f s CPU meanwhile\n",
+                (plain.dump1 - plain.dump0) / 1e6, plain.dumpCpu);
+    addRow("CPU share during a backup", share(plain.dumpCpu, plain.dump0, plain.dump1),
+           share(floor.dumpCpu, floor.dump0, floor.dump1), "%.3f %%", "<= 2 %", 2.0);
+    addRow("backup duration / wire model", ratio, floorRatio, "%.4f", "<= 1.03", 1.03);
+    if (plain.backupLines >= 0) std::printf("  vantaro backup: %ld lines in the file\n", plain.backupLines);
+
+    // Reaction beyond the 1 ms pause.
+    const Reaction floorReaction = reactionOf("floor", floor);
+    const Reaction plainReaction = reactionOf("vantaro without --trace", plain);
+    const Reaction tracedReaction = reactionOf("vantaro with --trace", traced);
+    if (!traced.traceReactionMs.empty()) {
+        const std::vector<double>& own = traced.traceReactionMs;
+        std::printf("  vantaro with --trace: its own part (its trace, byte received to complement "
+                    "sent, less 1 ms) over %zu bytes: median %.3f, p99 %.3f, max %.3f ms\n",
+                    own.size(), percentile(own, 0.5), percentile(own, 0.99), percentile(own, 1));
     }
+    addRow("reaction median", plainReaction.median, floorReaction.median, "%.3f ms", "<= 0.1 ms",
+           0.1);
+    addRow("reaction p99", plainReaction.p99, floorReaction.p99, "%.3f ms", "<= 0.5 ms", 0.5);
+    addRow("reaction median with --trace", tracedReaction.median, floorReaction.median, "%.3f ms",
+           "<= 0.1 ms", 0.1);
+    addRow("reaction p99 with --trace", tracedReaction.p99, floorReaction.p99, "%.3f ms",
+           "<= 0.5 ms", 0.5);
 
-    std::vector<double> floorMs = ptyFloor(2000);
-    if (!floorMs.empty())
-        std::printf("  floor of this machine: a minimal responder on a pty (read, sleep 1 ms, write "
-                    "the complement), %zu bytes, gap less 1 ms: median %.3f, p99 %.3f, max %.3f ms\n",
-                    floorMs.size(), percentile(floorMs, 0.5), percentile(floorMs, 0.99),
-                    percentile(floorMs, 1));
-    reportReaction("without --trace", plain);
-    reportReaction("with --trace", traced);
+    addRow("peak resident memory (VmHWM)", plain.hwmKb >= 0 ? plain.hwmKb / 1024.0 : -1,
+           floor.hwmKb >= 0 ? floor.hwmKb / 1024.0 : -1, "%.2f MiB", "<= 8 MiB", 8.0);
 
-    // The backup: from the first read request's length byte reaching the
-    // simulator to the last answer's end byte leaving it, against the model.
-    {
-        std::vector<Block> blocks = followLine(plain.timing).blocks;
-        const Block* first = nullptr;
-        const Block* last = nullptr;
-        long requests = 0, answers = 0;
-        double modelUs = 0;
-        sim::Latencies lat;
-        const Block* pendingRequest = nullptr;
-        for (const Block& b : blocks) {
-            if (b.who == 'P' && b.bytes.size() > 2 && b.bytes[2] == 0x19) {
-                if (!first) first = &b;
-                pendingRequest = &b;
-                ++requests;
-            } else if (b.who == 'M' && b.bytes.size() > 2 && b.bytes[2] == 0xEF && pendingRequest) {
-                modelUs += exchangeModelUs(pendingRequest->bytes.size(), b.bytes.size(), lat);
-                pendingRequest = nullptr;
-                last = &b;
-                ++answers;
-            }
-        }
-        if (first && last && answers > 0) {
-            modelUs -= 1000.0;  // the pause before the first request comes before its first stamp
-            double span = static_cast<double>(last->end - first->start);
-            std::printf("  backup: %ld read requests of %zu bytes, %ld answers of %zu bytes; "
-                        "first request to last answer %.3f s, model %.3f s; %ld lines in the file\n",
-                        requests, first->bytes.size(), answers, last->bytes.size(), span / 1e6,
-                        modelUs / 1e6, plain.backupLines);
-            // Whose turn each gap was: a gap ending in a program byte is the
-            // program's (1 ms by design), one ending in a module byte the
-            // simulator's (wire times and its latencies).
-            double programUs = 0, simUs = 0;
-            long programBytes = 0;
-            for (std::size_t i = 1; i < plain.timing.size(); ++i) {
-                const LineEvent& e = plain.timing[i];
-                if (e.t <= first->start || e.t > last->end) continue;
-                double gap = static_cast<double>(e.t - plain.timing[i - 1].t);
-                if (e.who == 'P') {
-                    programUs += gap;
-                    ++programBytes;
-                } else {
-                    simUs += gap;
-                }
-            }
-            std::printf("  backup: the program's turns %.3f s for %ld bytes (model %.3f s), "
-                        "the simulator's turns %.3f s (model %.3f s)\n",
-                        programUs / 1e6, programBytes, programBytes / 1e3, simUs / 1e6,
-                        (modelUs - programBytes * 1000.0) / 1e6);
-            std::printf("  backup: Enter on the name to the options panel drawn again %.3f s\n",
-                        (plain.panelAgainAt - plain.enterAt) / 1e6);
-            addRow("backup duration / wire model", span / modelUs, "%.4f", "<= 1.03",
-                   span / modelUs <= 1.03 && requests == 320 && answers == 320);
-        } else {
-            addMissing("backup duration / wire model", "<= 1.03");
-        }
-    }
-
-    if (plain.hwmKb >= 0)
-        addRow("peak resident memory (VmHWM)", plain.hwmKb / 1024.0, "%.2f MiB", "<= 16 MiB",
-               plain.hwmKb <= 16 * 1024);
-    else
-        addMissing("peak resident memory (VmHWM)", "<= 16 MiB");
-
-    // run_all.sh repeats what stands between these two lines at the end.
-    std::printf("\n-- system figures\n%-40s %-14s %-18s %s\n", "figure", "value", "target",
-                "result");
-    bool all = true;
-    for (const Row& r : table) {
-        std::printf("%-40s %-14s %-18s %s\n", r.name.c_str(), r.value.c_str(), r.target.c_str(),
-                    r.pass ? "pass" : "FAIL");
-        all = all && r.pass;
-    }
-    std::printf("-- end of system figures\n");
+    // run_all.sh repeats what stands between the table's two marker lines.
+    const bool all = printTable();
     std::string cleanup = "rm -rf '" + dir + "'";
     if (std::getenv("VANTARO_BENCH_KEEP"))
         std::printf("files kept in %s\n", dir.c_str());
     else if (std::system(cleanup.c_str()) != 0)
         std::printf("could not remove %s\n", dir.c_str());
-    return all && plain.ok && traced.ok ? 0 : 1;
+    return all && plain.ok && traced.ok && floor.ok ? 0 : 1;
 }

@@ -9,8 +9,11 @@ foreach(program vantaro vantaro-sim vantaro-compare)
   endif()
 endforeach()
 install(TARGETS ${INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The break log for other testers against vantaro-sim: preloaded by path,
+# never linked, so it stays out of the linker's directories.
+install(TARGETS vantaro-breaklog LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vantaro)
 # Builds just what is installed (make install, make package).
-add_custom_target(installed DEPENDS ${INSTALLED_PROGRAMS})
+add_custom_target(installed DEPENDS ${INSTALLED_PROGRAMS} vantaro-breaklog)
 
 file(GLOB MAN_PAGES ${PROJECT_SOURCE_DIR}/man/*.1)
 install(FILES ${MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

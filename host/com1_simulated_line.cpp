@@ -4,13 +4,12 @@
 // completes; the peer's bytes go into the UART's receive FIFO as they
 // complete. A closed port receives nothing and sends nothing.
 //
-// Under the real clock the peer runs on the event thread while the program
-// writes from its own, so the line's state sits behind a mutex. Events hold
-// only a weak reference: a line that has been dropped lets them fall away.
+// The peer runs in the clock's events, which run inside the program's own
+// waits, virtual or real. Events hold only a weak reference: a line that has
+// been dropped lets them fall away.
 #include "host/com1_simulated_line.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -41,7 +40,6 @@ struct SimulatedLine::Impl {
         std::unique_ptr<sim::LinePeer> ownPeer;
         sim::LinePeer* peer = nullptr;
 
-        std::mutex mutex;
         bool open = false;
         long baud = 0;
         Micros lineFreeAt = 0;  // end of the last byte put on the line
@@ -60,11 +58,8 @@ void SimulatedLine::Impl::Host::at(sim::Micros t, std::function<void()> fn) {
 }
 
 void SimulatedLine::Impl::Host::toProgram(std::uint8_t byte) {
-    {
-        std::lock_guard<std::mutex> lk(core_.mutex);
-        if (!core_.open) return;
-        core_.received.push_back(Sent{eventClock().now(), byte, core_.baud});
-    }
+    if (!core_.open) return;
+    core_.received.push_back(Sent{eventClock().now(), byte, core_.baud});
     unsigned char b = byte;
     com1Received(&b, 1);
 }
@@ -82,7 +77,6 @@ SimulatedLine::SimulatedLine(std::unique_ptr<sim::LinePeer> peer) : impl_(new Im
 SimulatedLine::~SimulatedLine() = default;
 
 bool SimulatedLine::open(long baud, std::string& error) {
-    std::lock_guard<std::mutex> lk(impl_->core->mutex);
     if (impl_->core->open) {
         error = "already open";
         return false;
@@ -92,14 +86,10 @@ bool SimulatedLine::open(long baud, std::string& error) {
     return true;
 }
 
-void SimulatedLine::setSpeed(long baud) {
-    std::lock_guard<std::mutex> lk(impl_->core->mutex);
-    impl_->core->baud = baud;
-}
+void SimulatedLine::setSpeed(long baud) { impl_->core->baud = baud; }
 
 void SimulatedLine::write(unsigned char byte) {
     Impl::Core& core = *impl_->core;
-    std::lock_guard<std::mutex> lk(core.mutex);
     if (!core.open) return;
     const long baud = core.baud;
     const Micros start = std::max(eventClock().now(), core.lineFreeAt);
@@ -112,10 +102,7 @@ void SimulatedLine::write(unsigned char byte) {
     });
 }
 
-void SimulatedLine::close() {
-    std::lock_guard<std::mutex> lk(impl_->core->mutex);
-    impl_->core->open = false;
-}
+void SimulatedLine::close() { impl_->core->open = false; }
 
 std::string SimulatedLine::deviceName() const { return "simulado"; }
 

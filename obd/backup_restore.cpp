@@ -37,6 +37,8 @@ const long MAX_FILE_BYTES = 16384;
 // characters, so a file of MAX_FILE_BYTES holds fewer than this.
 const int MAX_DATA_LINES = 1024;
 
+const char* const NOTHING_WRITTEN = "No se ha escrito nada en el m\xA2" "dulo";
+
 struct DataLine {
     unsigned short address;
     unsigned char values[LINE_BYTES];
@@ -76,7 +78,7 @@ const char* modulePart() {
 void fileFailed(const char* what, const char* fileName, int errorNumber) {
     char text[400];
     std::snprintf(text, sizeof text, "%s %s: %s", what, fileName, fileReason(errorNumber));
-    setOperationNotice(text, "No se ha escrito nada en el m\xA2" "dulo");
+    setOperationNotice(text, NOTHING_WRITTEN);
 }
 
 // Reads fileName whole into dataLines. False, with the notice set, when it
@@ -110,11 +112,8 @@ bool loadFile(const char* fileName) {
                        ? parseBackupLine(line, &address, values)
                        : BACKUP_LINE_INCOMPLETE;
         if (kind == BACKUP_LINE_COMMENT) notePartNumber(line);
-        if (kind != BACKUP_LINE_INCOMPLETE && kind != BACKUP_LINE_DATA) continue;
-        if (kind == BACKUP_LINE_INCOMPLETE) {
-            if (badLines++ == 0) firstBad = lineNumber;
-            continue;
-        }
+        if (kind == BACKUP_LINE_INCOMPLETE && badLines++ == 0) firstBad = lineNumber;
+        if (kind != BACKUP_LINE_DATA) continue;
         if (dataLineCount == MAX_DATA_LINES) {
             tooLarge = true;
             break;
@@ -123,7 +122,7 @@ bool loadFile(const char* fileName) {
         d.address = static_cast<unsigned short>(address);
         std::memcpy(d.values, values, LINE_BYTES);
     }
-    const int readError = std::ferror(input) ? errno : 0;
+    const int readError = std::ferror(input) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(input);
 
     char text[400];
@@ -134,19 +133,19 @@ bool loadFile(const char* fileName) {
     if (tooLarge) {
         std::snprintf(text, sizeof text, "%s no es una copia: pasa de %ld bytes", fileName,
                       MAX_FILE_BYTES);
-        setOperationNotice(text, "No se ha escrito nada en el m\xA2" "dulo");
+        setOperationNotice(text, NOTHING_WRITTEN);
         return false;
     }
     if (badLines > 0) {
         std::snprintf(text, sizeof text, "%s: l\xA1nea %d no v\xA0lida (%d l\xA1nea%s no v\xA0lida%s)",
                       fileName, firstBad, badLines, badLines == 1 ? "" : "s",
                       badLines == 1 ? "" : "s");
-        setOperationNotice(text, "No se ha escrito nada en el m\xA2" "dulo");
+        setOperationNotice(text, NOTHING_WRITTEN);
         return false;
     }
     if (dataLineCount == 0) {
         std::snprintf(text, sizeof text, "%s no tiene l\xA1neas de datos", fileName);
-        setOperationNotice(text, "No se ha escrito nada en el m\xA2" "dulo");
+        setOperationNotice(text, NOTHING_WRITTEN);
     }
     return true;
 }

@@ -1,13 +1,12 @@
 // The stand-in UART behind COM1. It keeps what the program's register writes
 // would set on a PC (rate, modem lines, receive interrupt) and a receive FIFO
-// that the backend's receiver fills; the handler installed in vector 0x0C
-// empties it through com1LineStatus and com1ReadData, as on the real chip.
-#include <atomic>
+// that the backend fills from inside the program's waits; the handler
+// installed in vector 0x0C empties it through com1LineStatus and
+// com1ReadData, as on the real chip. Everything runs on the program's one
+// thread, so nothing here is locked.
 #include <deque>
-#include <mutex>
 #include <string>
 
-#include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/start_state.h"
@@ -19,13 +18,10 @@ std::unique_ptr<Com1Backend> backend;
 std::string lastError;
 std::string deviceNameText;
 
-// The handler never runs while the interrupt is being switched off.
-std::mutex interruptMutex;
 bool interruptEnabled = false;
 bool modemLines = false;
-std::atomic<long> speed{0};
+long speed = 0;
 
-std::mutex fifoMutex;
 std::deque<unsigned char> fifo;
 
 }  // namespace
@@ -40,10 +36,7 @@ Com1Backend* com1Backend() { return backend.get(); }
 
 bool com1Open(long baud) {
     lastError.clear();
-    {
-        std::lock_guard<std::mutex> lk(fifoMutex);
-        fifo.clear();
-    }
+    fifo.clear();
     if (!backend) {
         lastError = "no serial port configured";
         return false;
@@ -71,40 +64,23 @@ void com1Close() {
 }
 
 void com1EnableInterrupt(bool on) {
-    bool pending;
-    {
-        std::lock_guard<std::mutex> lk(interruptMutex);
-        interruptEnabled = on;
-        std::lock_guard<std::mutex> fk(fifoMutex);
-        pending = on && !fifo.empty();
-    }
+    interruptEnabled = on;
     // Bytes that waited in the FIFO raise the interrupt as soon as it is on.
-    if (pending) com1Received(nullptr, 0);
+    if (on && !fifo.empty()) com1Received(nullptr, 0);
 }
 
 void com1Received(const unsigned char* bytes, int count) {
     if (count > 0) traceReceived(bytes, count, speed);
-    {
-        std::lock_guard<std::mutex> fk(fifoMutex);
-        fifo.insert(fifo.end(), bytes, bytes + count);
+    fifo.insert(fifo.end(), bytes, bytes + count);
+    if (interruptEnabled) {
+        isr_t handler = getvect(VECTOR_IRQ4);
+        if (handler) handler();
     }
-    {
-        std::lock_guard<std::mutex> lk(interruptMutex);
-        if (interruptEnabled) {
-            isr_t handler = getvect(VECTOR_IRQ4);
-            if (handler) handler();
-        }
-    }
-    eventClock().wake();
 }
 
-int com1LineStatus() {
-    std::lock_guard<std::mutex> fk(fifoMutex);
-    return fifo.empty() ? 0 : LSR_DATA_READY;
-}
+int com1LineStatus() { return fifo.empty() ? 0 : LSR_DATA_READY; }
 
 int com1ReadData() {
-    std::lock_guard<std::mutex> fk(fifoMutex);
     if (fifo.empty()) return 0;
     unsigned char b = fifo.front();
     fifo.pop_front();
@@ -116,18 +92,15 @@ const char* com1DeviceName() { return deviceNameText.c_str(); }
 bool com1WakeupRefused() { return backend && backend->wakeupRefused(); }
 bool com1InterruptEnabled() { return interruptEnabled; }
 bool com1ModemLinesRaised() { return modemLines; }
+bool com1IsOpen() { return modemLines; }
 long com1Speed() { return speed; }
 
 void resetCom1() {
     useCom1(nullptr);
     lastError.clear();
-    {
-        std::lock_guard<std::mutex> lk(interruptMutex);
-        interruptEnabled = false;
-    }
+    interruptEnabled = false;
     modemLines = false;
     speed = 0;
-    std::lock_guard<std::mutex> lk(fifoMutex);
     fifo.clear();
 }
 

@@ -1,33 +1,35 @@
 // COM1 on a Linux serial device (a USB K-line cable, a real UART, a
 // pseudo-terminal). The device is opened exclusively and set raw 8N1; its
-// settings are saved and given back at close. One receiver thread stands in
-// for the receive interrupt: it waits in poll() and hands every chunk it
-// reads to the UART stand-in, so bytes reach the driver in arrival order.
+// settings are saved and given back at close. The receive interrupt runs in
+// the thread that waits: the device is one of the descriptors the clock's
+// wait sleeps on, and when it is readable that same thread reads it and
+// hands the bytes to the UART stand-in, in arrival order. Bytes that arrive
+// while the program is not waiting stay in the kernel until its next wait,
+// as in a UART's FIFO.
 //
 // Departures from a PC's UART:
 // - On a USB adapter the 5-baud address byte is not sent by the UART but
-//   drawn with break on/off on a thread of its own. The line noise the
-//   break makes meanwhile is dropped, and once the frame is complete the
-//   address byte is queued as its own echo: the cable's echo of a drawn
-//   frame cannot be read back as a byte at 9600 baud.
+//   drawn with break on/off, each bit's edge an event of the clock at its
+//   absolute time, so the edges happen inside the program's waits. The line
+//   noise the break makes meanwhile is dropped, and once the frame is
+//   complete the address byte is queued as its own echo: the cable's echo
+//   of a drawn frame cannot be read back as a byte at 9600 baud.
 // - A native 5-baud frame whose echo comes far too soon was not sent at
 //   5 baud (serial_wakeup.h): under auto it is drawn again with break, an
 //   explicit --wakeup native is refused and the wake-up fails.
-// - A device that disappears (USB cable pulled, pty master closed) ends the
-//   receiver quietly; writes are dropped and the driver's reads time out.
-#include <atomic>
+// - A device that disappears (USB cable pulled, pty master closed) is no
+//   longer watched; writes are dropped and the driver's reads time out.
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
+#include <memory>
 #include <poll.h>
 #include <string>
-#include <sys/eventfd.h>
 #include <sys/file.h>
-#include <thread>
 #include <unistd.h>
 
+#include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
@@ -41,24 +43,7 @@ const long LINK_BAUD = 9600;
 const int WRITE_WAIT_MS = 100;  // for room in a full transmit buffer
 const int WRITE_TRIES = 10;
 
-timespec plusMs(const timespec& t, int ms) {
-    timespec r = t;
-    r.tv_sec += ms / 1000;
-    r.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-    if (r.tv_nsec >= 1000000000L) {
-        r.tv_sec += 1;
-        r.tv_nsec -= 1000000000L;
-    }
-    return r;
-}
-
-void sleepUntil(const timespec& deadline) {
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
-}
-
 std::string reason(const std::string& path, int err) { return path + ": " + systemReason(err); }
-
 
 long long monotonicMicros() {
     timespec t;
@@ -127,27 +112,16 @@ public:
         hasModemLines_ = !(err == ENOTTY || err == EINVAL);
         serial::flushInput(fd);
 
-        stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (stopFd_ < 0) {
-            error = reason(path_, errno) + " (eventfd)";
-            giveBack(fd);
-            return false;
-        }
         fd_ = fd;
         framing_ = false;
-        stopFrame_ = false;
         nativeFramePending_ = false;
         nativeRefused_ = false;
-        receiver_ = std::thread([this] { receive(); });
+        watchDescriptor(fd_, [this](short revents) { return receive(revents); });
         return true;
     }
 
     void setSpeed(long baud) override {
-        {
-            // What comes from here on is no echo of the address frame.
-            std::lock_guard<std::mutex> lk(deliverMutex_);
-            nativeFramePending_ = false;
-        }
+        nativeFramePending_ = false;  // what comes from here on is no echo of the address frame
         baud_ = baud;
         if (fd_ >= 0) serial::setRate(fd_, lineRate(baud));
     }
@@ -155,17 +129,10 @@ public:
     void write(unsigned char byte) override {
         if (fd_ < 0) return;
         if (baud_ == serial::WAKEUP_BAUD && method_ == Wakeup::Break) {
-            {
-                std::lock_guard<std::mutex> lk(deliverMutex_);
-                if (framing_) return;  // one address frame at a time
-                framing_ = true;
-            }
-            if (frame_.joinable()) frame_.join();
-            frame_ = std::thread([this, byte] { drawFrame(byte); });
+            if (!framing_) startFrame(byte);  // one address frame at a time
             return;
         }
         if (baud_ == serial::WAKEUP_BAUD) {
-            std::lock_guard<std::mutex> lk(deliverMutex_);
             nativeFramePending_ = true;
             nativeFrameByte_ = byte;
             nativeFrameAt_ = monotonicMicros();
@@ -175,16 +142,10 @@ public:
 
     void close() override {
         if (fd_ < 0) return;
-        stopFrame_ = true;
-        std::uint64_t one = 1;
-        if (::write(stopFd_, &one, sizeof one) < 0) {
-            // cannot happen on a fresh eventfd; the join below would hang
-        }
-        receiver_.join();
-        // After the receiver: it may have started a frame of its own.
-        if (frame_.joinable()) frame_.join();
-        ::close(stopFd_);
-        stopFd_ = -1;
+        if (framing_) serial::setBreak(fd_, false);
+        framing_ = false;
+        frame_.reset();  // the frame's edges still scheduled fall away
+        unwatchDescriptor(fd_);
         int fd = fd_;
         fd_ = -1;
         giveBack(fd);
@@ -192,10 +153,7 @@ public:
 
     std::string deviceName() const override { return path_; }
 
-    bool wakeupRefused() override {
-        std::lock_guard<std::mutex> lk(deliverMutex_);
-        return nativeRefused_;
-    }
+    bool wakeupRefused() override { return nativeRefused_; }
 
 private:
     // The rate the device is programmed with: a break-drawn frame leaves
@@ -228,36 +186,30 @@ private:
         }
     }
 
-    void receive() {
+    // The receive interrupt: everything the device holds now, in one go.
+    // False: the bytes are in the ring and the wait's own test sees them.
+    bool receive(short revents) {
         unsigned char chunk[256];
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
         for (;;) {
-            int n = poll(fds, 2, -1);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return;
-            }
-            if (fds[1].revents) return;
-            if (fds[0].revents & POLLNVAL) return;
-            // Reading and the test of the frame in one step, so that the
-            // frame's end cleanly separates noise from answers.
-            std::lock_guard<std::mutex> lk(deliverMutex_);
             ssize_t got = read(fd_, chunk, sizeof chunk);
             if (got > 0) {
-                if (nativeFramePending_ && earlyEcho()) continue;
-                if (!framing_) com1Received(chunk, static_cast<int>(got));
+                const bool dropped = (nativeFramePending_ && earlyEcho()) || framing_;
+                if (!dropped) com1Received(chunk, static_cast<int>(got));
+                if (got < static_cast<ssize_t>(sizeof chunk)) return false;
                 continue;
             }
-            if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
-                if (fds[0].revents & (POLLHUP | POLLERR)) return;
-                continue;
-            }
-            return;  // end of file or EIO: the device has gone
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && errno == EAGAIN && !(revents & (POLLHUP | POLLERR | POLLNVAL)))
+                return false;
+            // End of file, EIO or a hang-up: the device has gone. Watching it
+            // on would wake every wait at once.
+            unwatchDescriptor(fd_);
+            return false;
         }
     }
 
-    // The first bytes after a native 5-baud write, under deliverMutex_: true
-    // when they came too soon to be its echo and have been dealt with.
+    // The first bytes after a native 5-baud write: true when they came too
+    // soon to be its echo and have been dealt with.
     bool earlyEcho() {
         nativeFramePending_ = false;
         serial::NativeEcho verdict =
@@ -272,50 +224,58 @@ private:
         traceNote("echo of the 5-baud frame came too soon: drawing the frame with break");
         method_ = Wakeup::Break;
         serial::setRate(fd_, LINK_BAUD);
-        framing_ = true;
-        if (frame_.joinable()) frame_.join();
-        unsigned char byte = nativeFrameByte_;
-        frame_ = std::thread([this, byte] { drawFrame(byte); });
+        startFrame(nativeFrameByte_);
         return true;
     }
 
-    void drawFrame(unsigned char byte) {
-        timespec start;
-        clock_gettime(CLOCK_MONOTONIC, &start);
+    // Break on now for the start bit, then each edge and the frame's end at
+    // their times from now; only the waits in between see the line.
+    void startFrame(unsigned char byte) {
+        framing_ = true;
+        frame_ = std::make_shared<char>();
+        std::weak_ptr<char> frame = frame_;
+        EventClock& clock = eventClock();
+        const Micros start = clock.now();
         for (const serial::BitEdge& edge : serial::breakSchedule(byte)) {
-            sleepUntil(plusMs(start, edge.at_ms));
-            if (stopFrame_) break;
-            serial::setBreak(fd_, edge.breakOn);
+            if (edge.at_ms == 0) {
+                serial::setBreak(fd_, edge.breakOn);
+                continue;
+            }
+            clock.at(start + edge.at_ms * 1000LL, [this, frame, on = edge.breakOn] {
+                if (!frame.expired()) serial::setBreak(fd_, on);
+            });
         }
-        if (!stopFrame_) sleepUntil(plusMs(start, serial::FRAME_TIME_MS));
+        clock.at(start + serial::FRAME_TIME_MS * 1000LL, [this, frame, byte] {
+            if (!frame.expired()) endFrame(byte);
+        });
+    }
+
+    void endFrame(unsigned char byte) {
         serial::setBreak(fd_, false);
-        std::lock_guard<std::mutex> lk(deliverMutex_);
         framing_ = false;
-        if (stopFrame_) return;
+        frame_.reset();
         serial::flushInput(fd_);
         com1Received(&byte, 1);
     }
 
     const std::string path_;
     const Wakeup requested_;
-    std::atomic<Wakeup> method_{Wakeup::Native};
+    Wakeup method_ = Wakeup::Native;
     int fd_ = -1;
-    int stopFd_ = -1;
     long baud_ = 0;
     bool hasModemLines_ = false;
     serial::LineSettings saved_;
-    std::thread receiver_;
-    std::thread frame_;
-    std::mutex deliverMutex_;
-    bool framing_ = false;  // guarded by deliverMutex_
+    bool framing_ = false;
+    // Alive while a frame is being drawn; its scheduled edges hold it weakly,
+    // so a frame cut short by close (or a device dropped) draws no further.
+    std::shared_ptr<char> frame_;
     serial::LowLatency lowLatency_;
-    // The native 5-baud write whose echo is awaited (guarded by deliverMutex_).
+    // The native 5-baud write whose echo is awaited.
     bool nativeFramePending_ = false;
     unsigned char nativeFrameByte_ = 0;
     long long nativeFrameAt_ = 0;
     bool nativeRefused_ = false;
     bool nativeFailed_ = false;  // for this device: later frames are drawn
-    std::atomic<bool> stopFrame_{false};
 };
 
 }  // namespace

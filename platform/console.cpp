@@ -59,7 +59,7 @@ bool startRealMachine() {
         std::fprintf(stderr, "vantaro: the screen and keyboard must be a terminal\n");
         return false;
     }
-    if (!startSignalThread(error) || !terminalStart(error)) {
+    if (!startSignals(error) || !terminalStart(error)) {
         std::fprintf(stderr, "vantaro: %s\n", error.c_str());
         return false;
     }

@@ -24,14 +24,23 @@ int curX = 1;
 int curY = 1;
 unsigned char attribute = START_ATTRIBUTE;
 bool bellPending = false;
+// Raised by every write that changes a cell.
+unsigned long changes = 0;
+
+void setCell(Cell& c, unsigned char ch) {
+    if (c.ch == ch && c.attr == attribute) return;
+    c = Cell{ch, attribute};
+    ++changes;
+}
 
 void blankRow(int y) {
-    for (Cell& c : grid[y - 1]) c = Cell{' ', attribute};
+    for (Cell& c : grid[y - 1]) setCell(c, ' ');
 }
 
 void scrollUp() {
     for (int y = 1; y < SCREEN_ROWS; ++y)
         for (int x = 0; x < SCREEN_COLUMNS; ++x) grid[y - 1][x] = grid[y][x];
+    ++changes;
     blankRow(SCREEN_ROWS);
 }
 
@@ -44,7 +53,7 @@ void lineFeed() {
 }
 
 void drawGlyph(unsigned char ch) {
-    grid[curY - 1][curX - 1] = Cell{ch, attribute};
+    setCell(grid[curY - 1][curX - 1], ch);
     if (++curX > SCREEN_COLUMNS) {
         curX = 1;
         lineFeed();
@@ -112,6 +121,8 @@ int printf(const char* format, ...) {
 }
 
 const ScreenGrid& screenGrid() { return grid; }
+
+unsigned long screenChanges() { return changes; }
 
 bool takeBell() {
     bool b = bellPending;

@@ -1,50 +1,53 @@
-// Both clocks. The virtual one keeps a queue of events and runs them from the
-// program's own waits; the real one runs its events on one thread and lets
-// the program sleep on a condition variable until woken or due.
+// Both clocks. Each keeps a queue of events and runs them from the
+// program's own waits. The virtual one jumps from event to event; the real
+// one sleeps in ppoll on the watched descriptors until the next event or the
+// deadline, and serves the descriptors in the same thread.
 #include "platform/event_clock.h"
 
+#include <poll.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <ctime>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "common/event_queue.h"
 
 namespace pc {
 namespace {
 
-using common::Event;
 using common::EventQueue;
+
+struct Watch {
+    int fd;
+    DescriptorReady onReady;
+};
+const int MAX_WATCHES = 8;
+Watch watches[MAX_WATCHES];
+int watchCount = 0;
 
 class VirtualClock final : public EventClock {
 public:
     Micros now() const override { return now_; }
     void at(Micros t, std::function<void()> fn) override {
-        queue_.push(Event{t < now_ ? now_ : t, seq_++, std::move(fn)});
+        queue_.at(t < now_ ? now_ : t, std::move(fn));
     }
     void waitUntil(Micros t, const std::function<bool()>& ready) override {
         for (;;) {
             if (ready && ready()) return;
-            if (queue_.empty() || queue_.top().t > t) {
+            if (queue_.empty() || queue_.nextTime() > t) {
                 if (t > now_) now_ = t;
                 return;
             }
-            Event e = queue_.top();
-            queue_.pop();
-            now_ = e.t;
-            e.fn();
+            now_ = queue_.nextTime();
+            queue_.runNext();
         }
     }
-    void wake() override {}
 
 private:
     Micros now_ = 0;
-    std::uint64_t seq_ = 0;
     EventQueue queue_;
 };
 
@@ -52,76 +55,58 @@ class RealClock final : public EventClock {
 public:
     RealClock() : start_(std::chrono::steady_clock::now()) {
         // Waits end when they are due, not up to 50 us later: the link's
-        // 1 ms pauses and the module's latencies are short. Threads started
-        // from here on inherit it.
+        // 1 ms pauses and the module's latencies are short.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    }
-    ~RealClock() override {
-        {
-            std::lock_guard<std::mutex> lk(eventsMutex_);
-            stopping_ = true;
-        }
-        eventsCv_.notify_all();
-        if (thread_.joinable()) thread_.join();
     }
     Micros now() const override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - start_)
             .count();
     }
-    void at(Micros t, std::function<void()> fn) override {
-        {
-            std::lock_guard<std::mutex> lk(eventsMutex_);
-            queue_.push(Event{t, seq_++, std::move(fn)});
-            if (!thread_.joinable()) thread_ = std::thread([this] { runEvents(); });
-        }
-        eventsCv_.notify_all();
-    }
+    void at(Micros t, std::function<void()> fn) override { queue_.at(t, std::move(fn)); }
     void waitUntil(Micros t, const std::function<bool()>& ready) override {
-        std::unique_lock<std::mutex> lk(waitMutex_);
-        const std::uint64_t wakesBefore = wakes_;
-        while (!(ready && ready()) && now() < t && wakes_ == wakesBefore)
-            waitCv_.wait_until(lk, start_ + std::chrono::microseconds(t));
-    }
-    void wake() override {
-        {
-            std::lock_guard<std::mutex> lk(waitMutex_);
-            ++wakes_;
+        for (;;) {
+            queue_.runUntil(now());
+            if (ready && ready()) return;
+            const Micros n = now();
+            if (n >= t) return;
+            const Micros until = queue_.empty() ? t : std::min(t, queue_.nextTime());
+            if (sleepUntil(n, until)) return;
         }
-        waitCv_.notify_all();
     }
 
 private:
-    void runEvents() {
-        std::unique_lock<std::mutex> lk(eventsMutex_);
-        while (!stopping_) {
-            if (queue_.empty()) {
-                eventsCv_.wait(lk);
-                continue;
-            }
-            Micros due = queue_.top().t;
-            if (now() < due) {
-                eventsCv_.wait_until(lk, start_ + std::chrono::microseconds(due));
-                continue;
-            }
-            Event e = queue_.top();
-            queue_.pop();
-            lk.unlock();
-            e.fn();
-            lk.lock();
+    // One ppoll until `until` (or a descriptor); true when a handler asked
+    // for the wait to end.
+    static bool sleepUntil(Micros n, Micros until) {
+        pollfd fds[MAX_WATCHES];
+        const int count = watchCount;
+        for (int i = 0; i < count; ++i) fds[i] = pollfd{watches[i].fd, POLLIN, 0};
+        timespec timeout;
+        const timespec* limit = nullptr;
+        if (until != FOREVER) {
+            const Micros wait = until - n;
+            timeout.tv_sec = static_cast<time_t>(wait / 1000000);
+            timeout.tv_nsec = static_cast<long>(wait % 1000000) * 1000L;
+            limit = &timeout;
         }
+        if (ppoll(fds, static_cast<nfds_t>(count), limit, nullptr) <= 0) return false;
+        bool end = false;
+        for (int i = 0; i < count; ++i) {
+            if (!fds[i].revents) continue;
+            // A handler may have unwatched this or another descriptor.
+            for (int w = 0; w < watchCount; ++w)
+                if (watches[w].fd == fds[i].fd) {
+                    DescriptorReady onReady = watches[w].onReady;
+                    end = onReady(fds[i].revents) || end;
+                    break;
+                }
+        }
+        return end;
     }
 
     std::chrono::steady_clock::time_point start_;
-    std::mutex waitMutex_;
-    std::condition_variable waitCv_;
-    std::uint64_t wakes_ = 0;
-    std::mutex eventsMutex_;
-    std::condition_variable eventsCv_;
     EventQueue queue_;
-    std::uint64_t seq_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;
 };
 
 std::unique_ptr<EventClock>& current() {
@@ -134,6 +119,20 @@ std::unique_ptr<EventClock>& current() {
 EventClock& eventClock() { return *current(); }
 void useRealClock() { current() = std::make_unique<RealClock>(); }
 void useVirtualClock() { current() = std::make_unique<VirtualClock>(); }
+
+void watchDescriptor(int fd, DescriptorReady onReady) {
+    unwatchDescriptor(fd);
+    if (watchCount < MAX_WATCHES) watches[watchCount++] = Watch{fd, std::move(onReady)};
+}
+
+void unwatchDescriptor(int fd) {
+    for (int i = 0; i < watchCount; ++i)
+        if (watches[i].fd == fd) {
+            for (int j = i + 1; j < watchCount; ++j) watches[j - 1] = std::move(watches[j]);
+            watches[--watchCount] = Watch{-1, nullptr};
+            return;
+        }
+}
 
 long ticksAt(Micros t) { return static_cast<long>(std::floor(t * TICKS_PER_SECOND / 1e6)); }
 

@@ -3,10 +3,17 @@
 // a wait jumps to the next scheduled event or to its deadline, costing no
 // wall time, and every run is deterministic.
 //
+// Under the real clock the thread that waits does everything else too: it
+// sleeps in one ppoll on the watched descriptors (the serial device, the
+// keyboard, the signals) with the deadline or the next event as its
+// timeout, runs the events when they are due and the descriptors' handlers
+// when they have something. No other thread is involved.
+//
 // Times are microseconds since program start.
 #pragma once
 
 #include <functional>
+#include <limits>
 
 #include "common/time_units.h"
 
@@ -14,20 +21,20 @@ namespace pc {
 
 using common::Micros;
 
+// A deadline that never comes: a wait that only ends when ready() holds.
+const Micros FOREVER = std::numeric_limits<Micros>::max();
+
 class EventClock {
 public:
     virtual ~EventClock() = default;
     virtual Micros now() const = 0;
-    // Runs fn at time t: under the real clock on the event thread, under the
-    // virtual clock inside the program's next wait that reaches t. Events at
-    // the same time run in the order they were scheduled.
+    // Runs fn at time t, inside the program's next wait that reaches t
+    // (events at the same time in the order they were scheduled).
     virtual void at(Micros t, std::function<void()> fn) = 0;
-    // Blocks the program until ready() holds, the clock reaches t, or wake()
-    // is called (the real clock may return early then: callers test again).
-    // ready may be empty.
+    // Blocks the program until ready() holds or the clock reaches t. The
+    // real clock also returns when a descriptor's handler asks it to (a
+    // signal was taken): callers test again. ready may be empty.
     virtual void waitUntil(Micros t, const std::function<bool()>& ready) = 0;
-    // Wakes a waiter so that it tests ready() again (a byte or key arrived).
-    virtual void wake() = 0;
 };
 
 // The process's clock; virtual until useRealClock() is called.
@@ -35,6 +42,14 @@ EventClock& eventClock();
 void useRealClock();
 // A fresh virtual clock at time 0 (tests call it once per test).
 void useVirtualClock();
+
+// A descriptor the real clock's waits sleep on. When it is readable or
+// hangs up, the waiting thread calls onReady with poll's revents; a true
+// result ends the wait for its caller to look again. onReady may unwatch
+// its own descriptor. The virtual clock never looks at descriptors.
+using DescriptorReady = std::function<bool(short revents)>;
+void watchDescriptor(int fd, DescriptorReady onReady);
+void unwatchDescriptor(int fd);
 
 // Ticks of the PC timer: 1,193,182 / 65,536 Hz.
 const double TICKS_PER_SECOND = 1193182.0 / 65536.0;

@@ -1,13 +1,12 @@
 // The PC keyboard as getch and kbhit see it: a queue of key codes, where an
 // extended key is two codes, 0 and then its scan code. Under the virtual
 // machine the queue is a script of keys each due at a virtual time; under
-// the real machine it is filled from the terminal, and getch sleeps in poll
-// on the terminal and a wake-up pipe (signals, resize) until a key comes.
-#include <fcntl.h>
+// the real machine it is filled from the terminal, and getch sleeps in the
+// clock's wait with the terminal watched too until a key comes.
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <deque>
 
 #include "platform/event_clock.h"
@@ -30,8 +29,6 @@ std::deque<ScriptedKey> script;
 // second half of an extended key waits here).
 int pending[16];
 int pendingCount = 0;
-
-int wakePipe[2] = {-1, -1};
 
 void pushPending(int code) {
     if (pendingCount < static_cast<int>(sizeof pending / sizeof pending[0]))
@@ -56,32 +53,23 @@ bool collectTerminalKeys() {
     return true;
 }
 
-void drainWakePipe() {
-    char buf[64];
-    while (wakePipe[0] >= 0 && read(wakePipe[0], buf, sizeof buf) > 0) {
-    }
-}
-
-void openWakePipe() {
-    if (wakePipe[0] >= 0) return;
-    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+// Watches the terminal for the length of one wait, which ends when it has
+// something to read, a signal was taken or termination is due.
+void awaitTerminal() {
+    watchDescriptor(STDIN_FILENO, [](short revents) {
+        // The terminal is gone; nothing will ever arrive.
+        if (revents & (POLLHUP | POLLERR | POLLNVAL)) requestTermination(SIGHUP);
+        return true;
+    });
+    eventClock().waitUntil(FOREVER, terminationDue);
+    unwatchDescriptor(STDIN_FILENO);
 }
 
 int realGetch() {
     for (;;) {
         atWaitingPoint();
         if (collectTerminalKeys()) return popPending();
-        // The screen is up to date; sleep until the terminal or a signal
-        // has something.
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-        int r = poll(fds, wakePipe[0] >= 0 ? 2 : 1, -1);
-        if (r < 0 && errno != EINTR) {
-            // The terminal is gone; nothing will ever arrive.
-            requestTermination(1);
-            continue;
-        }
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) requestTermination(1);
-        if (wakePipe[0] >= 0 && fds[1].revents) drainWakePipe();
+        awaitTerminal();
     }
 }
 
@@ -136,16 +124,6 @@ void resetKeyboard(bool real) {
     script.clear();
     userTyping = nullptr;
     pendingCount = 0;
-    if (real) openWakePipe();
-}
-
-void wakeKeyboard() {
-    // Called from the signal thread: write(2) on a non-blocking pipe only.
-    if (wakePipe[1] >= 0) {
-        const char c = 1;
-        ssize_t ignored = write(wakePipe[1], &c, 1);
-        (void)ignored;
-    }
 }
 
 }  // namespace pc

@@ -30,9 +30,10 @@ public:
 void useCom1(std::unique_ptr<Com1Backend> backend);
 Com1Backend* com1Backend();
 
-// Called by a backend's receiver (its thread, or an event of the virtual
-// clock) with bytes in arrival order: they go into the UART's receive FIFO
-// and, while the interrupt is enabled, the handler in vector 0x0C runs.
+// Called by a backend from inside the program's waits (a descriptor's
+// handler, or an event of the clock) with bytes in arrival order: they go
+// into the UART's receive FIFO and, while the interrupt is enabled, the
+// handler in vector 0x0C runs.
 void com1Received(const unsigned char* bytes, int count);
 
 // State of the stand-in UART, for tests: the interrupt enabled, the modem
@@ -40,6 +41,8 @@ void com1Received(const unsigned char* bytes, int count);
 bool com1InterruptEnabled();
 bool com1ModemLinesRaised();
 long com1Speed();
+// Between a successful com1Open and com1Close.
+bool com1IsOpen();
 
 /* ---- settings (platform/settings.cpp) ----------------------------------- */
 
@@ -65,9 +68,12 @@ namespace pc {
 
 /* ---- termination (platform/signals.cpp) --------------------------------- */
 
-// SIGTERM, SIGHUP, and SIGINT while vector 0x23 holds the system's handler,
-// ask the program to end; it ends at its next waiting point, after the
-// cleanups registered here, with the terminal and COM1 given back.
+// SIGTERM, SIGHUP, SIGQUIT, and SIGINT while vector 0x23 holds the system's
+// handler, ask the program to end; it ends at its next waiting point, after
+// the cleanups registered here, with the terminal and COM1 given back.
+// SIGTSTP suspends the program at its next waiting point, the terminal
+// given back, unless COM1 is open (the link would be lost): then it does
+// nothing. SIGCONT redraws the whole screen.
 void requestTermination(int signal);
 bool terminationRequested();
 // Requested and not held off: the next waiting point ends the program. Waits

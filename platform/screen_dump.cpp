@@ -21,7 +21,7 @@ const char* const COLOURS[16] = {
 };
 
 std::string rowLabel(int y, char mark) {
-    char label[8];
+    char label[16];
     std::snprintf(label, sizeof label, "%2d%c", y, mark);
     return label;
 }

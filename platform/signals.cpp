@@ -1,15 +1,22 @@
-// Termination: SIGINT, SIGTERM and SIGHUP become a request that the program
-// takes at its next waiting point, on its own thread, so that the cleanups,
-// COM1 and the terminal are given back in order and never from a signal
-// handler. One thread takes the signals with sigwait; SIGINT calls whatever
-// vector 0x23 holds (the system's action asks for termination, the program's
-// handler while the port is open does nothing). SIGWINCH is taken here too
-// and passed on as a resize.
+// Signals, taken in the program's own waits: they are blocked and read from
+// a signalfd that every wait of the real clock sleeps on, so that the
+// cleanups, COM1 and the terminal are given back in order and never from a
+// signal handler.
+//
+// - SIGTERM, SIGHUP and SIGQUIT become a termination request that the
+//   program takes at its next waiting point; SIGINT calls whatever vector
+//   0x23 holds (the system's action asks for termination, the program's
+//   handler while the port is open does nothing).
+// - SIGTSTP suspends the program at its next waiting point, the terminal
+//   given back first; while COM1 is open it does nothing, since a stopped
+//   program would let the module drop the link. SIGCONT redraws the whole
+//   screen, as does SIGWINCH at the terminal's new size.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,49 +30,73 @@
 namespace pc {
 namespace {
 
-std::atomic<int> terminationSignal{0};
-std::atomic<bool> resizePending{false};
-std::atomic<bool> ending{false};
+const int TAKEN[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+
+int terminationSignal = 0;
+bool redrawPending = false;
+bool suspendPending = false;
+bool ending = false;
 
 void (*cleanups[16])();
 int cleanupCount = 0;
 
-// Only the program's own thread holds and releases, and only it ends the
-// program, so a plain count is enough.
 int terminationHolds = 0;
 
-bool signalThreadRunning = false;
-pthread_t signalThread;
+int signalFd = -1;
 
-void signalSet(sigset_t& set) {
+void takenSet(sigset_t& set) {
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGWINCH);
+    for (int s : TAKEN) sigaddset(&set, s);
 }
 
-// A thread started before the signals were blocked may still be chosen to
-// take one; it hands the signal on to the signal thread.
-void forwardSignal(int signal) { pthread_kill(signalThread, signal); }
+// Never runs, the signals being blocked; a handler of our own keeps curses
+// from installing its own for them.
+void readFromTheSignalfd(int) {}
 
-void* takeSignals(void*) {
-    sigset_t set;
-    signalSet(set);
-    for (;;) {
-        int signal = 0;
-        if (sigwait(&set, &signal) != 0) continue;
-        switch (signal) {
+void setHandler(int signal, void (*handler)(int)) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(signal, &sa, nullptr);
+}
+
+bool takeSignals(short) {
+    signalfd_siginfo info;
+    while (read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        switch (static_cast<int>(info.ssi_signo)) {
         case SIGINT: getvect(VECTOR_CTRL_C)(); break;
         case SIGWINCH:
-            resizePending = true;
-            wakeKeyboard();
-            eventClock().wake();
+        case SIGCONT: redrawPending = true; break;
+        case SIGTSTP:
+            if (!com1IsOpen()) suspendPending = true;
             break;
-        default: requestTermination(signal); break;
+        default: requestTermination(static_cast<int>(info.ssi_signo)); break;
         }
     }
-    return nullptr;
+    return true;  // the wait's caller looks at what came, at its waiting point
+}
+
+// Stops the process as the terminal's suspend key would, with the terminal
+// given back meanwhile; returns once continued.
+void suspend() {
+    terminalSuspend();
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    setHandler(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until SIGCONT
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    setHandler(SIGTSTP, readFromTheSignalfd);
+    // The SIGCONT that woke us asks for the redraw done right here.
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    const timespec now{0, 0};
+    sigtimedwait(&cont, nullptr, &now);
+    terminalResized();
 }
 
 [[noreturn]] void endProgram(int signal) {
@@ -81,13 +112,10 @@ void* takeSignals(void*) {
 }  // namespace
 
 void requestTermination(int signal) {
-    int none = 0;
-    terminationSignal.compare_exchange_strong(none, signal);
-    wakeKeyboard();
-    eventClock().wake();
+    if (terminationSignal == 0) terminationSignal = signal;
 }
 
-bool terminationRequested() { return terminationSignal.load() != 0; }
+bool terminationRequested() { return terminationSignal != 0; }
 
 bool terminationDue() { return terminationRequested() && !ending && terminationHolds == 0; }
 
@@ -104,36 +132,41 @@ void onTermination(void (*cleanup)()) {
 
 void resetTermination() {
     terminationSignal = 0;
-    resizePending = false;
+    redrawPending = false;
+    suspendPending = false;
     ending = false;
     cleanupCount = 0;
     terminationHolds = 0;
 }
 
-bool startSignalThread(std::string& error) {
-    if (signalThreadRunning) return true;
+bool startSignals(std::string& error) {
+    if (signalFd >= 0) return true;
     sigset_t set;
-    signalSet(set);
+    takenSet(set);
     int rc = pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    if (rc == 0) rc = pthread_create(&signalThread, nullptr, takeSignals, nullptr);
+    if (rc == 0) {
+        signalFd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (signalFd < 0) rc = errno;
+    }
     if (rc != 0) {
         error = std::string("cannot watch for signals: ") + std::strerror(rc);
         return false;
     }
-    pthread_detach(signalThread);
-    signalThreadRunning = true;
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = forwardSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(s, &sa, nullptr);
+    for (int s : TAKEN) setHandler(s, readFromTheSignalfd);
+    watchDescriptor(signalFd, takeSignals);
     return true;
 }
 
 void takePendingSignals() {
-    if (resizePending.exchange(false)) terminalResized();
-    if (terminationDue()) endProgram(terminationSignal.load());
+    if (terminationDue()) endProgram(terminationSignal);
+    if (suspendPending) {
+        suspendPending = false;
+        suspend();
+    }
+    if (redrawPending) {
+        redrawPending = false;
+        terminalResized();
+    }
 }
 
 }  // namespace pc

@@ -1,6 +1,6 @@
 // How the console's pieces meet inside platform/: the cell model, the one
-// file that speaks curses, the keyboard and the signal thread. Nothing
-// outside platform/ includes this file.
+// file that speaks curses, the keyboard and the signals. Nothing outside
+// platform/ includes this file.
 #pragma once
 
 #include <string>
@@ -14,6 +14,9 @@ namespace pc {
 // The grid as the model holds it, rows then columns, 0-based.
 typedef Cell ScreenGrid[SCREEN_ROWS][SCREEN_COLUMNS];
 const ScreenGrid& screenGrid();
+// A count that moves whenever a cell changes, so that an unchanged screen
+// is told at no cost.
+unsigned long screenChanges();
 // True once after "\a" has been written since the last call.
 bool takeBell();
 // The PC's start state: blank in attribute 7, cursor at 1,1.
@@ -25,6 +28,9 @@ void resetScreenModel();
 bool terminalStart(std::string& error);
 // Gives the terminal back as it was found; harmless when not started.
 void terminalStop();
+// Gives the terminal back for a while (the program is being suspended); the
+// next refresh takes it again.
+void terminalSuspend();
 // Sends the cells that changed since the last call (all after a resize).
 void terminalRefresh();
 // Cells sent since the terminal was taken, for tests of the refresh.
@@ -41,15 +47,14 @@ TerminalKey terminalReadKey(int& code);
 
 // Real or scripted keys; both start empty.
 void resetKeyboard(bool real);
-// Makes a getch blocked on the terminal look again (signals, resize).
-void wakeKeyboard();
 
 /* ---- platform/signals.cpp ----------------------------------------------- */
 
-// Blocks the signals in this thread (and all it starts) and starts the
-// thread that takes them.
-bool startSignalThread(std::string& error);
-// A pending termination or resize, taken on the program's own thread.
+// Blocks the signals the program takes in this thread (and all it starts)
+// and has every wait of the real clock read them.
+bool startSignals(std::string& error);
+// A pending termination, suspension, resize or redraw, taken at a waiting
+// point.
 void takePendingSignals();
 
 }  // namespace pc

@@ -36,9 +36,11 @@ SCREEN* screen = nullptr;
 bool unicode = false;
 int colourMode = 0;  // 0 none, 8, 16 or 256
 
-// What the terminal shows, and whether it can be trusted.
+// What the terminal shows, and whether it can be trusted; the model's
+// change count it was taken at.
 Cell sent[SCREEN_ROWS][SCREEN_COLUMNS];
 bool sentValid = false;
+unsigned long sentChanges = 0;
 long cellsSent = 0;
 bool tooSmall = false;
 int originX = 0;
@@ -204,6 +206,8 @@ bool terminalStart(std::string& error) {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
+    // An update is always sent whole: no look at the keyboard in every one.
+    typeahead(-1);
     curs_set(0);
     setUpColours();
     placeScreen();
@@ -216,6 +220,12 @@ void terminalStop() {
     endwin();
     delscreen(screen);
     screen = nullptr;
+    std::fflush(stdout);
+}
+
+void terminalSuspend() {
+    if (!screen) return;
+    endwin();
     std::fflush(stdout);
 }
 
@@ -232,10 +242,15 @@ void terminalRefresh() {
         takeBell();
         return;
     }
+    if (sentValid && screenChanges() == sentChanges) {
+        if (takeBell()) beep();
+        return;
+    }
     if (!sentValid) {
         attrset(A_NORMAL);
         werase(stdscr);
     }
+    sentChanges = screenChanges();
     const ScreenGrid& grid = screenGrid();
     bool changed = !sentValid;
     for (int y = 0; y < SCREEN_ROWS; ++y)
@@ -316,3 +331,8 @@ TerminalKey terminalReadKey(int& code) {
 }
 
 }  // namespace pc
+
+// Under the leak checker of a sanitizer build: ncurses keeps the screen it
+// was preparing when newterm() refuses a terminal type, and the program
+// exits right after saying so. Nothing calls this otherwise.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }

@@ -1,6 +1,6 @@
 // The interrupt vector table, for the two vectors the program sets. Vector
 // 0x23 starts with the system's Ctrl-C action, ending the program; the
-// signal thread calls whatever the vector holds when SIGINT arrives.
+// wait that takes SIGINT calls whatever the vector holds.
 #include <atomic>
 
 #include "platform/machine.h"

@@ -23,7 +23,9 @@ std::string byteText(int value) {
 }  // namespace
 
 TraceReplay::TraceReplay(std::vector<TraceEntry> script)
-    : script_(std::move(script)), happened_(script_.size(), -1), actual_(script_.size(), NONE),
+    : script_(std::move(script)),
+      happened_(script_.size(), -1),
+      actual_(script_.size(), NONE),
       alive_(std::make_shared<bool>(true)) {
     nextProgram_ = nextOf(true, 0);
     nextModule_ = nextOf(false, 0);
@@ -76,7 +78,8 @@ void TraceReplay::received(std::uint8_t byte, long baud, bool echoed) {
 
 // Schedules the next module byte once every program byte before it has come.
 void TraceReplay::playNext() {
-    if (!host_ || modulePending_ || nextModule_ >= script_.size() || nextProgram_ < nextModule_) return;
+    if (!host_ || modulePending_ || nextModule_ >= script_.size() || nextProgram_ < nextModule_)
+        return;
     const std::size_t k = nextModule_;
     const Micros gap = k == 0 ? 0 : traceTime(script_[k]) - traceTime(script_[k - 1]);
     const Micros after = k == 0 ? host_->now() : happened_[k - 1];

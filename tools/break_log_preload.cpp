@@ -42,8 +42,16 @@ using IoctlFn = int (*)(int, unsigned long, ...);
 
 std::atomic<int> modemLines{TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR | TIOCM_CAR};
 
+// Looked up on first use; two threads that race here find the same one.
+// (No function-local static: its guard would pull in the C++ library.)
+std::atomic<IoctlFn> nextIoctl{nullptr};
+
 IoctlFn realIoctl() {
-    static IoctlFn fn = reinterpret_cast<IoctlFn>(dlsym(RTLD_NEXT, "ioctl"));
+    IoctlFn fn = nextIoctl.load();
+    if (!fn) {
+        fn = reinterpret_cast<IoctlFn>(dlsym(RTLD_NEXT, "ioctl"));
+        nextIoctl.store(fn);
+    }
     return fn;
 }
 

@@ -106,6 +106,7 @@ struct Outcome {
     int unequalCopies = 0;  // long coding rows of the module whose copies differ
     int phase = OTHER;
     double silenceToPanel = -1;  // seconds, for silent cases that showed the panel
+    double silenceToMenu = -1;   // and to the main menu, after the user's key
     int endedBy = 0;             // the signal that ended the run, 0 for a normal end
     double signalToEnd = -1;     // seconds from the signal to the end
     std::string signalPhase;     // what the program was doing when it came
@@ -307,6 +308,7 @@ void finishRun(int endedBy) {
                                std::to_string((seen.lostPanel - c.at) / 1e6) + " s");
         else
             o.silenceToPanel = (seen.lostPanel - c.at) / 1e6;
+        if (seen.mainMenuAgain >= 0) o.silenceToMenu = (seen.mainMenuAgain - c.at) / 1e6;
     }
     if (c.kind == Kind::Signal) {
         // SIGINT ends the program only while the port is closed.
@@ -336,9 +338,10 @@ void finishRun(int endedBy) {
     std::string phaseWord = run.signalPhase.empty() ? "-" : run.signalPhase;
     for (char& ch : phaseWord)
         if (ch == ' ') ch = '_';
-    std::fprintf(run.out, "%d %.6f %ld %d %d %zu %d %.6f %d %.6f %s %s\n", failure.empty() ? 1 : 0,
-                 o.virtualSeconds, o.moduleBytes, o.backupReplaced ? 1 : 0, o.unequalCopies,
-                 m->deviations().size(), o.phase, o.silenceToPanel, o.endedBy, o.signalToEnd,
+    std::fprintf(run.out, "%d %.6f %ld %d %d %zu %d %.6f %.6f %d %.6f %s %s\n",
+                 failure.empty() ? 1 : 0, o.virtualSeconds, o.moduleBytes, o.backupReplaced ? 1 : 0,
+                 o.unequalCopies, m->deviations().size(), o.phase, o.silenceToPanel,
+                 o.silenceToMenu, o.endedBy, o.signalToEnd,
                  phaseWord.c_str(), failure.c_str());
     // By kind, so that the report stays small whatever the module saw.
     std::map<std::string, long> kinds;
@@ -438,7 +441,8 @@ Outcome collect(const std::string& text, int status) {
     } else if (head) {
         int replaced = 0;
         head >> o.virtualSeconds >> o.moduleBytes >> replaced >> o.unequalCopies >>
-            o.deviationCount >> o.phase >> o.silenceToPanel >> o.endedBy >> o.signalToEnd >>
+            o.deviationCount >> o.phase >> o.silenceToPanel >> o.silenceToMenu >> o.endedBy >>
+            o.signalToEnd >>
             o.signalPhase;
         for (char& ch : o.signalPhase)
             if (ch == '_') ch = ' ';
@@ -783,6 +787,7 @@ int main(int argc, char** argv) {
          withDeviations[2] = {0, 0};
     double maxVirtual[2] = {0, 0};
     double longestToPanel[3] = {0, 0, 0};
+    double longestToMenu[3] = {0, 0, 0};
     long toldCases[3] = {0, 0, 0};
     std::map<std::string, long> kinds;
     std::map<std::string, long> reasons[2];
@@ -803,6 +808,7 @@ int main(int argc, char** argv) {
         maxVirtual[k] = std::max(maxVirtual[k], o.virtualSeconds);
         if (o.silenceToPanel >= 0) {
             longestToPanel[o.phase] = std::max(longestToPanel[o.phase], o.silenceToPanel);
+            longestToMenu[o.phase] = std::max(longestToMenu[o.phase], o.silenceToMenu);
             ++toldCases[o.phase];
         }
         for (const auto& [what, n] : o.deviations) kinds[what] += n;
@@ -824,11 +830,13 @@ int main(int argc, char** argv) {
                     "longest run %.3f s virtual\n",
                     names[k], replaced[k], kept[k], withDeviations[k], unequal[k], maxVirtual[k]);
     }
-    std::printf("silent module to the \"Comunicaci\xC3\xB3n perdida\" panel (the main menu follows "
-                "its key): backup longest %.3f s over %ld cases, restore longest %.3f s over %ld "
-                "cases (bound %.0f s)\n",
+    std::printf("silent module to the \"Comunicaci\xC3\xB3n perdida\" panel: backup longest %.3f s "
+                "over %ld cases, restore longest %.3f s over %ld cases (bound %.0f s)\n",
                 longestToPanel[IN_BACKUP], toldCases[IN_BACKUP], longestToPanel[IN_RESTORE],
                 toldCases[IN_RESTORE], SILENCE_TO_PANEL_BOUND / 1e6);
+    std::printf("silent module to the main menu (the panel's key 0.2 s after it shows): backup "
+                "longest %.3f s, restore longest %.3f s\n",
+                longestToMenu[IN_BACKUP], longestToMenu[IN_RESTORE]);
     for (int k = 0; k < 2; ++k) {
         for (const auto& [why, n] : reasons[k])
             std::printf("%-9s failures: %6ld  %s\n", names[k], n, why.c_str());

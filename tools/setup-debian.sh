@@ -3,7 +3,7 @@
 # commands, and nothing more:
 #   build    compile and run the program (make demo, make install)
 #   test     the tests as well (make test): GoogleTest, tmux
-#   bench    the benchmark programs (make bench)
+#   bench    the benchmark programs (make bench): tmux for the USB latency bench
 #   package  the Debian package (make package): dpkg-dev, file
 #   ci       everything CI runs, with clang for the fuzzers
 # Only missing packages are installed; apt-get runs through sudo when the
@@ -12,7 +12,8 @@ set -euo pipefail
 
 build=(g++ make cmake pkg-config libncurses-dev)
 case "${1:-build}" in
-    build | bench) packages=("${build[@]}") ;;
+    build) packages=("${build[@]}") ;;
+    bench) packages=("${build[@]}" tmux) ;;
     test) packages=("${build[@]}" libgtest-dev tmux) ;;
     package) packages=("${build[@]}" dpkg-dev file) ;;
     ci) packages=("${build[@]}" libgtest-dev tmux dpkg-dev file clang libclang-rt-14-dev) ;;

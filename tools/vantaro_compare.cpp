@@ -18,8 +18,10 @@
 #include <cstring>
 #include <string>
 
+#include "common/version_notice.h"
 #include "include/vantaro.h"
 #include "platform/cp437.h"
+#include "platform/pc.h"
 #include "tools/backup_image.h"
 
 namespace {
@@ -220,6 +222,7 @@ void printHelp() {
         "three copies are not equal within a file.\n"
         "\n"
         "  -h, --help     show this help and exit\n"
+        "  -V, --version  show the version and exit\n"
         "\n"
         "Exit status: 0 the files hold the same bytes, 1 they differ, 2 trouble.\n",
         PROGRAM);
@@ -236,13 +239,17 @@ int usageError(const char* message) {
 int main(int argc, char** argv) {
     static const option LONG_OPTIONS[] = {
         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, "+h", LONG_OPTIONS, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, "+hV", LONG_OPTIONS, nullptr)) != -1;) {
         switch (c) {
         case 'h':
             printHelp();
+            return EXIT_SAME;
+        case 'V':
+            common::printVersionNotice(PROGRAM);
             return EXIT_SAME;
         default:
             return usageError(("unknown option '" + std::string(argv[optind - 1]) + "'").c_str());
@@ -259,8 +266,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
         return EXIT_TROUBLE;
     }
-    loadLongCodingStrings("strings.046", texts0);
-    loadLongCodingStrings("strings.146", texts1);
+    loadLongCodingStrings(pc::dataFile("strings.046"), texts0);
+    loadLongCodingStrings(pc::dataFile("strings.146"), texts1);
 
     return Comparison(a, b).run() ? EXIT_SAME : EXIT_DIFFER;
 }

@@ -37,10 +37,10 @@
 #include <functional>
 #include <exception>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
+#include "common/event_queue.h"
 #include "common/option_mistake.h"
 #include "common/version_notice.h"
 #include "platform/serial_termios.h"
@@ -55,13 +55,6 @@ namespace {
 
 const char* const PROGRAM = "vantaro-sim";
 
-struct Event {
-    sim::Micros t;
-    unsigned long seq;
-    std::function<void()> fn;
-    bool operator>(const Event& o) const { return t != o.t ? t > o.t : seq > o.seq; }
-};
-
 // The module's world: a monotonic clock, events in time order, and the pty
 // master as the wire towards the program.
 class PtyHost final : public sim::LineHost {
@@ -74,9 +67,7 @@ public:
                    std::chrono::steady_clock::now() - start_)
             .count();
     }
-    void at(sim::Micros t, std::function<void()> fn) override {
-        events_.push(Event{t, seq_++, std::move(fn)});
-    }
+    void at(sim::Micros t, std::function<void()> fn) override { events_.at(t, std::move(fn)); }
     void toProgram(std::uint8_t byte) override {
         if (timing_ && !echoing_) std::fprintf(timing_, "M %lld %02X\n", monotonicMicros(), byte);
         output_.send(byte);
@@ -88,7 +79,7 @@ public:
     // up to a millisecond would make every latency of the module late.
     const timespec* pollTimeout(timespec& ts) {
         if (events_.empty()) return nullptr;
-        sim::Micros wait = std::max<sim::Micros>(events_.top().t - now(), 0);
+        sim::Micros wait = std::max<sim::Micros>(events_.nextTime() - now(), 0);
         ts.tv_sec = static_cast<time_t>(wait / 1000000);
         ts.tv_nsec = static_cast<long>(wait % 1000000) * 1000;
         return &ts;
@@ -106,13 +97,7 @@ public:
     }
     void setTiming(std::FILE* f) { timing_ = f; }
 
-    void runDue() {
-        while (!events_.empty() && events_.top().t <= now()) {
-            Event e = events_.top();
-            events_.pop();
-            e.fn();
-        }
-    }
+    void runDue() { events_.runUntil(now()); }
 
 private:
     static long long monotonicMicros() {
@@ -125,8 +110,7 @@ private:
     bool echoing_ = false;
     int master_;
     std::chrono::steady_clock::time_point start_;
-    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
-    unsigned long seq_ = 0;
+    common::EventQueue events_;
     simtool::AdapterOutput output_;
 };
 

@@ -7,9 +7,12 @@
 #                   PRUEBA.out: exit 143; the old file stays as it was while
 #                   the dump writes its temporary file, and after; no
 #                   temporary file is left;
+#   backup:QUIT     the same with SIGQUIT, taken as SIGTERM is: exit 131;
 #   keepalive:HUP   SIGHUP while the connection keeps alive: exit 129;
 #   keepalive:INT   SIGINT there changes nothing: the program goes on, and
-#                   Escape and "q" end it with 0.
+#                   Escape and "q" end it with 0;
+#   keepalive:TSTP  nor does SIGTSTP: the program is not stopped and keeps
+#                   the link alive.
 # After each run the terminal's settings (stty -g in the pane) and the
 # serial device's (stty -g -F on the simulator's link) are as before.
 # Every phase and byte moment of a termination is the signal matrix's, on
@@ -22,7 +25,7 @@ SRC="$(cd "$2" && pwd)"
 
 if [ $# -lt 3 ]; then
     pids=()
-    for run in backup:TERM keepalive:HUP keepalive:INT; do
+    for run in backup:TERM backup:QUIT keepalive:HUP keepalive:INT keepalive:TSTP; do
         bash "$0" "$BUILD" "$SRC" "$run" &
         pids+=($!)
     done
@@ -74,16 +77,17 @@ keepalive) sleep 1.5 ;;
 esac
 kill -"$sig" "$pid"
 
-if [ "$sig" = INT ]; then
+if [ "$sig" = INT ] || [ "$sig" = TSTP ]; then
     sleep 1
-    kill -0 "$pid" 2>/dev/null || fail "SIGINT ended the program while the port was open"
+    kill -0 "$pid" 2>/dev/null || fail "SIG$sig ended the program while the port was open"
+    [ "$(awk '{print $3}' "/proc/$pid/stat")" != T ] || fail "SIG$sig stopped the program while the port was open"
     wait_for "1. Realizar Back-Up desde CCM a fichero" 5
     send Escape
     wait_for "M E N U     P R I N C I P A L" 8
     send q
     expect_exit 0 5
 else
-    case "$sig" in TERM) want=143 ;; HUP) want=129 ;; esac
+    case "$sig" in TERM) want=143 ;; HUP) want=129 ;; QUIT) want=131 ;; esac
     expect_exit "$want" 10
 fi
 stty -g -F "$LINK" > "$E2E_DIR/dev.after" || fail "the link's settings cannot be read"

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -110,6 +111,36 @@ TEST(ComfortReconnect, AModuleLostDuringABackupEndsTheConnectionAtOnceAndSaysWha
     EXPECT_EQ(module.readRequests(), 100);
     EXPECT_NE(prompt.find("Copia incompleta en PERDIDA.out: 99 de 320 l\xA1neas"), std::string::npos)
         << prompt;
+}
+
+TEST(ComfortReconnect, AQuestionLeftByALostLinkIsAnsweredNo) {
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    FILE* file = std::fopen("OTRO.out", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("; Referencia:  1J0959433A\r\n001100: 01 02 03 04 05 06 07 08\r\n", file);
+    std::fclose(file);
+    testpc::GatedPc gpc;
+    bool silent = false;
+    gpc.gate->mute = [&] { return silent; };
+
+    // The question comes up; the module is lost before it is answered.
+    pc::scriptText(ms(15000), "2OTRO\r");
+    pc::eventClock().at(ms(17000), [&] { silent = true; });
+    std::string prompt;
+    pc::eventClock().at(ms(39999), [&] { prompt = pc::screenRow(23); });
+    pc::scriptKey(ms(40000), ' ');
+    EXPECT_EQ(execComfort(), 0);
+    EXPECT_NE(prompt.find("Restauraci\xA2n de OTRO.out abandonada: no se ha escrito nada"),
+              std::string::npos)
+        << prompt;
+
+    // Next time, an "S" at the file-name prompt is just a letter of a name.
+    silent = false;
+    const pc::Micros reconnected = pc::eventClock().now();
+    pc::scriptText(reconnected + ms(20000), "2S\x1b\x1b");
+    pc::scriptText(reconnected + ms(600000), "\x1b\x1b\x1b");
+    EXPECT_EQ(execComfort(), 0);
+    EXPECT_TRUE(gpc.gate->module().writes().empty());
 }
 
 }  // namespace

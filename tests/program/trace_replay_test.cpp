@@ -3,6 +3,8 @@
 // difference, also with another login code (the trace masks it); a changed
 // program byte in the trace is told with its line, and a trace cut short
 // leaves the replay waiting where it was cut.
+#include "sim/trace_replay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,7 +16,6 @@
 #include "obd/serial_port.h"
 #include "platform/pc.h"
 #include "sim/program_trace.h"
-#include "sim/trace_replay.h"
 #include "support/text_file.h"
 #include "support/virtual_pc.h"
 
@@ -107,9 +108,10 @@ TEST_F(Replay, AChangedProgramByteIsToldWithItsLine) {
     EXPECT_EQ(d.line, line);
     EXPECT_EQ(d.expected, 0x1A);
     EXPECT_EQ(d.sent, 0x19);
-    EXPECT_NE(r.report().find("trace line " + std::to_string(line) +
-                              ": the program sent 19 at 9600 baud, the trace has 1A at 9600 baud\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.report().find("trace line " + std::to_string(line) +
+                        ": the program sent 19 at 9600 baud, the trace has 1A at 9600 baud\n"),
+        std::string::npos)
         << r.report();
 }
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,9 +46,48 @@ void cleanupOne() { report('1'); }
 void cleanupTwo() { report('2'); }
 void ignoreCtrlC() {}
 
+// Runs the body in the real machine; as a job, the child is a small shell
+// on the terminal instead (the session leader) that runs the body in a
+// foreground process group of its own, as a login shell runs a command, so
+// that the terminal's suspend key can stop it. The shell reports 'Z' when
+// the job has stopped, continues it (as "fg") on SIGUSR1, and ends with the
+// job's exit status.
+void runAsJob(void (*body)()) {
+    signal(SIGTTOU, SIG_IGN);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &usr1, nullptr);
+    const pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        sigprocmask(SIG_UNBLOCK, &usr1, nullptr);
+        pc::useRealClock();
+        if (!pc::startRealMachine()) _exit(99);
+        body();
+        pc::stopRealMachine();
+        _exit(0);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job) _exit(98);
+        if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+        if (!WIFSTOPPED(status)) _exit(97);
+        report('Z');
+        int signal = 0;
+        sigwait(&usr1, &signal);
+        tcsetpgrp(STDIN_FILENO, job);
+        kill(-job, SIGCONT);
+    }
+}
+
 class RealTerminal : public ::testing::Test {
 protected:
-    void start(void (*body)()) {
+    void start(void (*body)(), bool asJob = false) {
         winsize ws{};
         ws.ws_row = 25;
         ws.ws_col = 80;
@@ -68,6 +108,10 @@ protected:
             close(slave);
             setenv("TERM", "xterm-256color", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
+            // The platform as a fresh process has it, whatever tests ran
+            // before in this one (vector 0x23 among them).
+            pc::resetPlatform();
+            if (asJob) runAsJob(body);
             pc::useRealClock();
             if (!pc::startRealMachine()) _exit(99);
             body();
@@ -133,6 +177,12 @@ protected:
         return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
     }
 
+    bool terminalTakenByTheProgram() {
+        termios t{};
+        if (tcgetattr(master_, &t) != 0) return false;
+        return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO);
+    }
+
     int master_ = -1;
     int reports_ = -1;
     pid_t child_ = -1;
@@ -178,15 +228,31 @@ void registerCleanupsAndEchoKeys() {
     echoKeys();
 }
 
-TEST_F(RealTerminal, CtrlCEndsAWaitingGetchAfterTheCleanups) {
+// The terminal's keys that end the program (Ctrl-C with the system's
+// vector in place, Ctrl-\\) end a waiting getch after the cleanups.
+struct EndingKey {
+    const char* typed;
+    int signal;
+};
+
+class RealTerminalEndingKey : public RealTerminal,
+                              public ::testing::WithParamInterface<EndingKey> {};
+
+TEST_P(RealTerminalEndingKey, EndsAWaitingGetchAfterTheCleanups) {
     start(registerCleanupsAndEchoKeys);
     type("x");
     ASSERT_EQ(reports(1), "x");
-    type("\x03");  // the terminal's interrupt character
+    type(GetParam().typed);
     EXPECT_EQ(reports(2), "21") << "cleanups run last registered first";
-    EXPECT_EQ(exitStatus(), 128 + SIGINT);
+    EXPECT_EQ(exitStatus(), 128 + GetParam().signal);
     EXPECT_TRUE(terminalRestored());
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, RealTerminalEndingKey,
+                         ::testing::Values(EndingKey{"\x03", SIGINT}, EndingKey{"\x1c", SIGQUIT}),
+                         [](const ::testing::TestParamInfo<EndingKey>& key) {
+                             return key.param.signal == SIGINT ? "CtrlC" : "CtrlBackslash";
+                         });
 
 void ignoreCtrlCAndEchoKeys() {
     pc::setvect(pc::VECTOR_CTRL_C, ignoreCtrlC);
@@ -295,6 +361,75 @@ TEST_F(RealTerminal, ResizeRedrawsTheWholeScreen) {
     EXPECT_EQ(cellsAfterResize(20, 60), 0) << "too small: only the notice";
     EXPECT_EQ(cellsAfterResize(25, 80), 2000) << "the screen back";
     EXPECT_EQ(exitStatus(), 0);
+}
+
+// Reports, after each key, how many cells were sent since the key before
+// (high byte first), until 'q'.
+void reportCellsPerKey() {
+    pc::textattr(0x6F);
+    pc::clrscr();
+    pc::delay(1);
+    for (;;) {
+        const long before = pc::terminalCellsSent();
+        if (pc::getch() == 'q') return;
+        pc::delay(1);
+        const long sent = pc::terminalCellsSent() - before;
+        report(static_cast<unsigned char>(sent >> 8));
+        report(static_cast<unsigned char>(sent & 0xFF));
+    }
+}
+
+int cellsOf(const std::string& two) {
+    return two.size() == 2 ? static_cast<unsigned char>(two[0]) * 256 + static_cast<unsigned char>(two[1])
+                           : -1;
+}
+
+TEST_F(RealTerminal, SuspendKeyAtTheMenusGivesTheTerminalBackAndRedrawsOnContinue) {
+    start(reportCellsPerKey, true);
+    type("k");
+    ASSERT_EQ(cellsOf(reports(2)), 0) << "a key alone changes no cell";
+
+    type("\x1a");  // the terminal's suspend character
+    ASSERT_EQ(reports(1), "Z") << "the program did not stop";
+    EXPECT_TRUE(terminalRestored()) << "stopped with the terminal still taken";
+
+    kill(child_, SIGUSR1);  // fg
+    type("k");
+    EXPECT_EQ(cellsOf(reports(2)), 2000) << "the whole screen is drawn again";
+    EXPECT_TRUE(terminalTakenByTheProgram());
+    type("q");
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_TRUE(terminalRestored());
+}
+
+// COM1 open with nothing on the line.
+class SilentLine final : public pc::Com1Backend {
+public:
+    bool open(long, std::string&) override { return true; }
+    void setSpeed(long) override {}
+    void write(unsigned char) override {}
+    void close() override {}
+    std::string deviceName() const override { return "silent"; }
+};
+
+void openComAndEchoKeys() {
+    pc::useCom1(std::make_unique<SilentLine>());
+    if (!pc::com1Open(9600)) _exit(96);
+    echoKeys();
+    pc::com1Close();
+}
+
+TEST_F(RealTerminal, SuspendKeyDoesNothingWhileThePortIsOpen) {
+    start(openComAndEchoKeys, true);
+    type("x");
+    ASSERT_EQ(reports(1), "x");
+    type("\x1a");
+    type("y");
+    EXPECT_EQ(reports(1), "y") << "the program stopped with the port open";
+    type("q");
+    EXPECT_EQ(reports(1), "q");
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_TRUE(terminalRestored());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -61,6 +62,12 @@ std::vector<unsigned char> awaitReceived(std::size_t count, int limit_ms) {
     while (clock.now() < deadline && receivedSoFar().size() < count)
         clock.waitUntil(deadline, [count] { return receivedSoFar().size() >= count; });
     return receivedSoFar();
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
 int threadCount() {
@@ -196,17 +203,21 @@ TEST_F(SerialDevicePty, UnusableDevicesFailWithTheirReason) {
     EXPECT_NE(error.find("/dev/null: no es un puerto serie"), std::string::npos) << error;
 }
 
-TEST_F(SerialDevicePty, VanishedFarEndEndsTheReceiverQuietly) {
+// The receive interrupt runs in the waiting thread: the port starts no
+// thread of its own. A device that hangs up for good stops being watched,
+// so the waits that follow sleep instead of waking on it over and over.
+TEST_F(SerialDevicePty, VanishedFarEndNeitherSpinsNorStartsAThread) {
     const int before = threadCount();
     openCom1At5(Wakeup::Auto);
-    EXPECT_EQ(threadCount(), before + 1);
+    EXPECT_EQ(threadCount(), before) << "the port started a thread";
     writeMaster(master, {0x46});
     EXPECT_EQ(awaitReceived(1, 2000), std::vector<unsigned char>{0x46});
 
     close(master);  // the cable is pulled
     master = -1;
-    for (int waited = 0; waited < 2000 && threadCount() > before; waited += 10) pc::delay(10);
-    EXPECT_EQ(threadCount(), before) << "the receiver is still running";
+    const double cpuBefore = cpuSeconds();
+    pc::delay(500);
+    EXPECT_LT(cpuSeconds() - cpuBefore, 0.1) << "the wait spun on the hung-up device";
 
     // What the program still does with the port goes nowhere, harmlessly.
     pc::com1Write(0x75);

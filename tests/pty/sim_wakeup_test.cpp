@@ -2,8 +2,8 @@
 // cannot carry, seen by the first input flush after it opened the line.
 // The test is the tester: it opens the simulator's device, flushes, and
 // reads the module's answer.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/serial_termios.h"
-#include "support/text_file.h"
 #include "support/sim_process.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST(SimWakeupFlush, TheFirstFlushAfterEachOpenIsTheFrame) {
         close(fd);
     }
     EXPECT_EQ(simulator.stop(), 0);
-    EXPECT_NE(testpc::readFile(report).find("wakeups: 2\n"), std::string::npos) << testpc::readFile(report);
+    EXPECT_NE(testpc::readFile(report).find("wakeups: 2\n"), std::string::npos)
+        << testpc::readFile(report);
 }
 
 TEST(SimWakeupFlush, ANativeSimulatorTakesNoFlushForAFrame) {
@@ -69,7 +70,8 @@ TEST(SimWakeupFlush, ANativeSimulatorTakesNoFlushForAFrame) {
     EXPECT_TRUE(readFor(fd, 300).empty());
     close(fd);
     EXPECT_EQ(simulator.stop(), 0);
-    EXPECT_NE(testpc::readFile(report).find("wakeups: 0\n"), std::string::npos) << testpc::readFile(report);
+    EXPECT_NE(testpc::readFile(report).find("wakeups: 0\n"), std::string::npos)
+        << testpc::readFile(report);
 }
 
 TEST(SimWakeupFlush, ABadModeIsRefused) {

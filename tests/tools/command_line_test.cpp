@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -130,6 +131,33 @@ TEST(CommandLine, SimulatorOptionForms) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, std::string("vantaro-sim: ") + c.message +
                              "\nTry 'vantaro-sim --help' for more information.\n");
+    }
+}
+
+// Every long option a program's --help lists is in its manual page.
+TEST(CommandLine, ManualPagesNameEveryOptionOfTheHelp) {
+    for (const char* program : {"vantaro", "vantaro-sim", "vantaro-compare"}) {
+        SCOPED_TRACE(program);
+        Ran help = run(binary(program) + " --help");
+        ASSERT_EQ(help.status, 0);
+        std::string page;
+        if (std::FILE* f = std::fopen((std::string(VANTARO_SOURCE_DIR) + "/man/" + program + ".1").c_str(), "r")) {
+            char buf[4096];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) page.append(buf, n);
+            std::fclose(f);
+        }
+        ASSERT_FALSE(page.empty());
+        for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+        int options = 0;
+        for (std::size_t at = 0; (at = help.out.find("--", at)) != std::string::npos; at += 2) {
+            std::size_t end = at + 2;
+            while (end < help.out.size() && (std::isalnum((unsigned char)help.out[end]) || help.out[end] == '-')) ++end;
+            if (end == at + 2) continue;
+            ++options;
+            const std::string name = help.out.substr(at, end - at);
+            EXPECT_NE(page.find(name), std::string::npos) << name;
+        }
+        EXPECT_GT(options, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // vantaro-compare run as a user runs it, on backup files in the layout the
-// dump writes, made from the simulated module's image: what it prints and
-// its exit status (0 equal, 1 different, 2 trouble).
+// dump writes, made from the simulated module's image, and on the program's
+// own dumps: what it prints and its exit status (0 equal, 1 different, 2
+// trouble).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,7 +10,9 @@
 #include <map>
 #include <string>
 
+#include "include/vantaro.h"
 #include "sim/kline_module.h"
+#include "support/memory_link.h"
 #include "support/sim_process.h"
 #include "support/tool_run.h"
 
@@ -28,9 +31,11 @@ void writeFile(const std::string& path, const std::string& text) {
 std::string backupText(const sim::Eeprom& image, const char* partNumber) {
     std::string out = ";\r\n; DATOS DEL MODULO\r\n;\r\n; Referencia:  ";
     out += partNumber;
-    out += "\r\n; Descripcion: SIMULADO Modulo Confort \r\n; Soft Coding: 00259\r\n"
-           "; Workshop:    01234\r\n; Info extra1: \r\n; Info extra2: \r\n; Info extra3: \r\n"
-           "; Info extra4: \r\n;" + std::string(50, '-') + "\r\n";
+    out +=
+        "\r\n; Descripcion: SIMULADO Modulo Confort \r\n; Soft Coding: 00259\r\n"
+        "; Workshop:    01234\r\n; Info extra1: \r\n; Info extra2: \r\n; Info extra3: \r\n"
+        "; Info extra4: \r\n;" +
+        std::string(50, '-') + "\r\n";
     char line[64];
     for (int start = 0x1000; start <= 0x5000; start += 0x1000) {
         std::snprintf(line, sizeof line, "\r\n;\r\n; Volcando direcciones %04X a %04X...\r\n;\r\n",
@@ -61,7 +66,9 @@ protected:
                 const char* partNumber = "1C0959799C  ") {
         writeFile(dir + name, backupText(image, partNumber));
     }
-    ToolRun compare(const std::string& a, const std::string& b) { return run("'" + a + "' '" + b + "'"); }
+    ToolRun compare(const std::string& a, const std::string& b) {
+        return run("'" + a + "' '" + b + "'");
+    }
     // stdout and stderr together.
     ToolRun run(const std::string& arguments) {
         return testpc::runCommand("cd '" + dir + "' && LC_ALL=C.UTF-8 '" + testpc::binaryDir() +
@@ -99,7 +106,7 @@ TEST_F(Compare, EqualFilesExitZeroAndSaySo) {
 TEST_F(Compare, AChangedBitIsNamedByItsTextAndTheFFStateByItsOwn) {
     sim::Eeprom a = sim::defaultEeprom(sim::Family::F1C0);
     sim::Eeprom b = a;
-    const int module2[3] = {0x1106, 0x1107, 0x1108};  // 0x00 in a
+    const int module2[3] = {0x1106, 0x1107, 0x1108};     // 0x00 in a
     const int frontLeft8[3] = {0x2027, 0x2054, 0x2081};  // 0xFF in a
     setCoding(b, module2, 0x04);
     setCoding(b, frontLeft8, 0x10);
@@ -139,7 +146,7 @@ TEST_F(Compare, TheModuleFamilyComesFromThePartNumber) {
     ToolRun run = compare("a.out", "b.out");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("Long coding of the module:\n  byte 2 (10BA): 41 -> 45\n"
-                              "    bit 2    off -> on   Confirmación acustica\n"),
+                           "    bit 2    off -> on   Confirmación acustica\n"),
               std::string::npos)
         << run.out;
 }
@@ -157,8 +164,8 @@ TEST_F(Compare, UnequalCopiesWithinAFileAreShown) {
     // The first copies, which the editor reads, are equal: no bit differs.
     EXPECT_EQ(run.out.find("Long coding of"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Long coding bytes whose three copies differ:\n"
-                              "  module (1C0) byte 3, in b.out: 1109=81 110A=80 110B=81\n"
-                              "  rear right door byte 8, in b.out: 5027=00 5054=00 5081=01\n"),
+                           "  module (1C0) byte 3, in b.out: 1109=81 110A=80 110B=81\n"
+                           "  rear right door byte 8, in b.out: 5027=00 5054=00 5081=01\n"),
               std::string::npos)
         << run.out;
 
@@ -168,6 +175,33 @@ TEST_F(Compare, UnequalCopiesWithinAFileAreShown) {
     EXPECT_NE(same.out.find("  module (1C0) byte 3, in both files: 1109=81 110A=80 110B=81\n"),
               std::string::npos)
         << same.out;
+}
+
+TEST_F(Compare, ARestoreIsCheckedByBackingUpAgain) {
+    // The program's own dumps of the simulated module, before and after a
+    // change of module byte 2 (0x00), and after the first dump's restore.
+    testpc::VirtualPc vpc{sim::Config()};
+    auto dump = [&](const char* name) {
+        const std::string path = dir + name;
+        EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(path.c_str()); }), 0) << name;
+    };
+    dump("antes.out");
+    for (int a : {0x1106, 0x1107, 0x1108})
+        vpc.module().setEeprom(static_cast<std::uint16_t>(a), 0x04);
+    dump("cambiado.out");
+    const std::string original = dir + "antes.out";
+    EXPECT_EQ(testpc::runInConnection([&] { return restoreCCM(original.c_str(), nullptr, 0); }), 0);
+    dump("despues.out");
+
+    ToolRun changed = compare("antes.out", "cambiado.out");
+    EXPECT_EQ(changed.status, 1) << changed.out;
+    EXPECT_NE(changed.out.find("  byte 2 (1106): 00 -> 04\n"
+                               "    bit 2    off -> on   Confirmación acustica\n"),
+              std::string::npos)
+        << changed.out;
+    ToolRun restored = compare("antes.out", "despues.out");
+    EXPECT_EQ(restored.status, 0) << restored.out;
+    EXPECT_EQ(restored.out, "antes.out and despues.out hold the same 2560 bytes\n");
 }
 
 TEST_F(Compare, AFileThatIsNoBackupIsTroubleWithItsReason) {
@@ -181,11 +215,13 @@ TEST_F(Compare, AFileThatIsNoBackupIsTroubleWithItsReason) {
 
     const std::map<std::string, std::string> cases = {
         {"missing.out", "vantaro-compare: missing.out: No such file or directory\n"},
-        {"cut.out", "vantaro-compare: cut.out:19: not a data line of a backup (a restore would "
-                    "skip it)\n"},
+        {"cut.out",
+         "vantaro-compare: cut.out:19: not a data line of a backup (a restore would "
+         "skip it)\n"},
         {"comments.out", "vantaro-compare: comments.out: no data line: not a backup file\n"},
-        {"strings.046", "vantaro-compare: strings.046:1: not a data line of a backup (a restore "
-                        "would skip it)\n"},
+        {"strings.046",
+         "vantaro-compare: strings.046:1: not a data line of a backup (a restore "
+         "would skip it)\n"},
     };
     for (const auto& [file, message] : cases) {
         ToolRun second = compare("good.out", file);

@@ -2,12 +2,13 @@
 // schedule for every byte, edges early or late within half a bit, the
 // edges a tester repeats, frames back to back, and frames without their
 // start or stop bit.
+#include "sim/break_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/serial_wakeup.h"
-#include "sim/break_frame.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ const Micros MS = 1000;
 
 // The edges the program draws for `byte` from `start`, each `skew` off.
 void draw(sim::BreakFrameDecoder& d, unsigned char byte, Micros start, Micros skew = 0) {
-    for (const auto& e : pc::serial::breakSchedule(byte)) d.edge(start + e.at_ms * MS + skew, e.breakOn);
+    for (const auto& e : pc::serial::breakSchedule(byte))
+        d.edge(start + e.at_ms * MS + skew, e.breakOn);
 }
 
 TEST(BreakFrame, EveryByteOfTheProgramsScheduleReadsBackAtItsEnd) {

@@ -13,13 +13,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/event_queue.h"
 #include "common/login_code.h"
 #include "sim/kline_module.h"
 
@@ -35,7 +35,7 @@ class TestHost : public sim::LineHost {
 public:
     Micros now() override { return now_; }
     void at(Micros t, std::function<void()> fn) override {
-        queue_.emplace(std::make_pair(t < now_ ? now_ : t, seq_++), std::move(fn));
+        queue_.at(t < now_ ? now_ : t, std::move(fn));
     }
     void toProgram(std::uint8_t byte) override {
         received.push_back(byte);
@@ -44,15 +44,13 @@ public:
 
     // Runs every event due until `t`, and leaves the clock at `t`.
     void runTo(Micros t) {
-        while (!queue_.empty() && queue_.begin()->first.first <= t) step();
+        while (!queue_.empty() && queue_.nextTime() <= t) step();
         now_ = t;
     }
     // The next received byte, or -1 when none came within `limit`.
     int take(Micros limit = READ_LIMIT) {
         Micros deadline = now_ + limit;
-        while (received.empty() && !queue_.empty() && queue_.begin()->first.first <= deadline) {
-            step();
-        }
+        while (received.empty() && !queue_.empty() && queue_.nextTime() <= deadline) step();
         if (received.empty()) {
             now_ = deadline;
             return -1;
@@ -67,15 +65,11 @@ public:
 
 private:
     void step() {
-        auto it = queue_.begin();
-        now_ = it->first.first;
-        auto fn = std::move(it->second);
-        queue_.erase(it);
-        fn();
+        now_ = queue_.nextTime();
+        queue_.runNext();
     }
     Micros now_ = 0;
-    long seq_ = 0;
-    std::map<std::pair<Micros, long>, std::function<void()>> queue_;
+    common::EventQueue queue_;
 };
 
 // What a program may do differently from the good one, for the cases that

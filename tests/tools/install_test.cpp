@@ -1,0 +1,55 @@
+// `cmake --install` into a scratch prefix: every program, manual page,
+// completion, example texts file and document where the GNU layout puts
+// them, and the installed program runs from there.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string binaryDir() {
+    const char* env = std::getenv("VANTARO_BINARY_DIR");
+    return env && *env ? env : VANTARO_BINARY_DIR;
+}
+
+// stdout and stderr of a shell command, and its exit status.
+int run(const std::string& command, std::string& output) {
+    output.clear();
+    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
+    const int raw = pclose(p);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+bool isFile(const std::string& path, bool executable = false) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (!executable || (st.st_mode & S_IXUSR));
+}
+
+TEST(Install, GnuLayoutUnderThePrefix) {
+    const std::string prefix = ::testing::TempDir() + "prefix";
+    std::string output;
+    ASSERT_EQ(run("cmake --install '" + binaryDir() + "' --prefix '" + prefix + "'", output), 0) << output;
+    for (const char* program : {"vantaro", "vantaro-sim", "vantaro-compare"}) {
+        SCOPED_TRACE(program);
+        EXPECT_TRUE(isFile(prefix + "/bin/" + program, true));
+        EXPECT_TRUE(isFile(prefix + "/share/man/man1/" + program + ".1"));
+        EXPECT_TRUE(isFile(prefix + "/share/bash-completion/completions/" + program));
+    }
+    for (const char* file : {"share/vantaro/strings.046", "share/vantaro/strings.146",
+                             "share/doc/vantaro/LICENSE", "share/doc/vantaro/README.md",
+                             "share/doc/vantaro/user-guide.md"})
+        EXPECT_TRUE(isFile(prefix + "/" + file)) << file;
+
+    EXPECT_EQ(run("'" + prefix + "/bin/vantaro' --version", output), 0);
+    EXPECT_EQ(output.rfind("vantaro ", 0), 0u) << output;
+    EXPECT_NE(output.find("GPLv3+"), std::string::npos);
+}
+
+}  // namespace
