@@ -38,7 +38,7 @@ bool com1Open(long baud) {
     lastError.clear();
     fifo.clear();
     if (!backend) {
-        lastError = "no serial port configured";
+        lastError = "no hay puerto serie configurado";
         return false;
     }
     if (!backend->open(baud, lastError)) return false;
