@@ -6,21 +6,14 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/serial_wakeup.h"
+#include "platform/sysfs.h"
 
 namespace pc::serial {
 
-int latencyTimerMs(const std::string& path) {
-    std::FILE* f = std::fopen((sysfsDevice(path) + "/latency_timer").c_str(), "r");
-    if (!f) return -1;
-    int ms = -1;
-    if (std::fscanf(f, "%d", &ms) != 1) ms = -1;
-    std::fclose(f);
-    return ms;
-}
+int latencyTimerMs(const std::string& path) { return sysfs::latencyTimerMs(sysfsDevice(path)); }
 
 LowLatency askLowLatency(int fd, const std::string& path) {
     LowLatency state;

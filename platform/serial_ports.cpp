@@ -18,40 +18,20 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
 #include "platform/serial_wakeup.h"
+#include "platform/sysfs.h"
 
 namespace pc::serial {
 namespace {
 
-std::string baseName(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string linkTarget(const std::string& path) {
-    char target[PATH_MAX];
-    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) return "";
-    target[n] = '\0';
-    return target;
-}
-
-std::string realPath(const std::string& path) {
-    char real[PATH_MAX];
-    return realpath(path.c_str(), real) ? std::string(real) : "";
-}
-
-// The first line of a small sysfs or /proc file, or "".
-std::string firstLine(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
+using sysfs::baseName;
+using sysfs::driverOf;
+using sysfs::firstLine;
+using sysfs::linkTarget;
+using sysfs::realPath;
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -71,18 +51,6 @@ std::vector<std::string> entries(const std::string& dir) {
 
 // A port a UART driver keeps for a UART that is not there.
 bool noUartBehind(const std::string& ttyDir) { return firstLine(ttyDir + "/type") == "0"; }
-
-// The driver that knows the hardware: the generic serial core's own
-// "port" and "ctrl" devices stand between a UART's tty and its driver.
-std::string driverOf(std::string device) {
-    for (int up = 0; up < 4 && !device.empty(); ++up) {
-        std::string driver = baseName(linkTarget(device + "/driver"));
-        if (!driver.empty() && baseName(linkTarget(device + "/subsystem")) != "serial-base")
-            return driver;
-        device = realPath(device + "/..");
-    }
-    return "";
-}
 
 // The USB device the tty hangs on: its ids and the maker's names.
 void readUsb(const std::string& device, const std::string& root, PortInfo& port) {
@@ -195,8 +163,7 @@ std::vector<PortInfo> listSerialPorts(const std::string& root) {
         port.access = accessOf(port.node, name, root);
         DeviceKind kind = deviceKindIn(ttyClass, name);
         port.wakeup = chooseWakeup(Wakeup::Auto, kind.driver, kind.onUsb) == Wakeup::Break ? "break" : "native";
-        std::string latency = firstLine(device + "/latency_timer");
-        if (!latency.empty()) port.latencyMs = std::atoi(latency.c_str());
+        port.latencyMs = sysfs::latencyTimerMs(device);
         ports.push_back(port);
     }
     return ports;

@@ -3,10 +3,7 @@
 // list does not know, by the device sitting on a USB bus.
 #include "platform/serial_wakeup.h"
 
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
+#include "platform/sysfs.h"
 
 namespace pc::serial {
 namespace {
@@ -18,22 +15,11 @@ const char* const USB_DRIVERS[] = {
     "option", "qcserial", "ti_usb_3410_5052", "io_ti", "io_edgeport",
 };
 
-std::string baseName(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The driver and the bus of the sysfs device directory `device`.
 DeviceKind deviceKindAt(const std::string& device) {
     DeviceKind kind;
-    char target[PATH_MAX];
-    ssize_t n = readlink((device + "/driver").c_str(), target, sizeof target - 1);
-    if (n > 0) {
-        target[n] = '\0';
-        kind.driver = baseName(target);
-    }
-    char real[PATH_MAX];
-    if (realpath(device.c_str(), real)) kind.onUsb = std::strstr(real, "/usb") != nullptr;
+    kind.driver = sysfs::driverOf(device);
+    kind.onUsb = sysfs::realPath(device).find("/usb") != std::string::npos;
     return kind;
 }
 
@@ -48,9 +34,8 @@ Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
 
 std::string sysfsDevice(const std::string& path) {
     // /dev/serial/by-id/... and links of our own lead to the real node.
-    char real[PATH_MAX];
-    std::string node = realpath(path.c_str(), real) ? std::string(real) : path;
-    return "/sys/class/tty/" + baseName(node) + "/device";
+    std::string node = sysfs::realPath(path);
+    return "/sys/class/tty/" + sysfs::baseName(node.empty() ? path : node) + "/device";
 }
 
 DeviceKind deviceKind(const std::string& path) { return deviceKindAt(sysfsDevice(path)); }
