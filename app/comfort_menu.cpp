@@ -408,10 +408,7 @@ static void tellLinkFailure() {
         drawNoticeLine(23, operationNotice(), (int)strlen(operationNotice()));
         clearOperationNotice();
     }
-    discardTypedKeys();
-    // An extended key is taken whole, so that its scan code does not act on
-    // the main menu.
-    if (pc::getch() == 0) pc::getch();
+    waitForKeyOnPanel();
 }
 
 int execComfort() {

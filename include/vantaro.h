@@ -106,6 +106,10 @@ enum {
     CONNECTION_LOST,       // the module stopped answering
 };
 extern int connectionEnd;
+// The message panel's "Pulse una tecla para volver", then one key typed
+// after it: keys typed before were meant for the screen before, and an
+// extended key is taken whole.
+void waitForKeyOnPanel();
 
 /* ---- obd/eeprom_access.cpp ---------------------------------------------- */
 

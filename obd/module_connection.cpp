@@ -26,8 +26,6 @@ namespace {
 
 const int NO_ANSWER = -1;
 
-void waitForKeyOnPanel();
-
 // Explains on the message panel why the port stayed closed.
 void reportPortNotOpened() {
     const char* device = pc::com1DeviceName();
@@ -46,12 +44,6 @@ void reportPortNotOpened() {
     waitForKeyOnPanel();
 }
 
-// Over the panel's "Por favor, espere...": this panel waits for the user.
-void waitForKeyOnPanel() {
-    drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
-    pc::getch();
-}
-
 // The device took 5 baud and sent the address faster (a USB adapter).
 void reportWakeupRefused() {
     drawOpMessage("El dispositivo no puede enviar a 5 baudios",
@@ -60,6 +52,13 @@ void reportWakeupRefused() {
 }
 
 }  // namespace
+
+// Over the panel's "Por favor, espere...": the panel waits for the user.
+void waitForKeyOnPanel() {
+    drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
+    while (pc::kbhit()) pc::getch();
+    if (pc::getch() == 0) pc::getch();
+}
 
 int sendLogin(int login) {
     sendBuffer[0] = 8;

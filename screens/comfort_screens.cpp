@@ -79,6 +79,4 @@ void viewLinkFailure(const char* what, const char* cause) {
     drawOpMessage(what, cause);
     drawPanelText(16, "Con un cable USB pruebe --wakeup break");
     drawPanelText(17, "Para ver el tr\xA0" "fico de la l\xA1nea: --trace FICHERO");
-    // Over "Por favor, espere...": this panel waits for the user.
-    drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
 }

@@ -378,4 +378,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "/dev/ttyUSB0: " + std::string(75 - 14, 'x')}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(ModuleConnection, PortPanelIgnoresKeysTypedBeforeItAndTakesAnExtendedKeyWhole) {
+    pc::startVirtualMachine();
+    pc::useCom1(std::make_unique<RefusingDevice>("ocupado por otro programa"));
+    pc::scriptKey(0, 'x');                 // typed before the panel came up
+    pc::scriptExtendedKey(ms(700), 0x3B);  // F1: a zero and its scan code
+
+    EXPECT_EQ(initECU(COMFORT_ADDRESS, LOGIN, Callback::run), -1);
+    EXPECT_EQ(pc::eventClock().now(), ms(700));
+    EXPECT_TRUE(pc::keyScriptEmpty()) << "the scan code was left for the main menu";
+}
+
 }  // namespace
