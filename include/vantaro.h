@@ -127,6 +127,8 @@ struct tWriteCount {
     int lost;
 };
 extern tWriteCount savedCopies;
+// Counts one write answer, readBlock's result for it, into `count`.
+void countWriteAnswer(tWriteCount& count, int result);
 
 /* ---- kept as the program's interface, though nothing calls them --------- */
 

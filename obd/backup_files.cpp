@@ -27,6 +27,7 @@
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
+#include "obd/backup_line.h"
 #include "platform/pc.h"
 
 namespace {
@@ -34,7 +35,6 @@ namespace {
 const int STREAM_BUFFER_SIZE = 512;
 const int WINDOW_COUNT = 5;
 const int WINDOW_SIZE = 0x200;
-const int LINE_BYTES = 8;
 
 char dumpStreamBuffer[STREAM_BUFFER_SIZE];
 

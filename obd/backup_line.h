@@ -12,6 +12,9 @@
 // or is not set off by white space) is incomplete: nothing of it is used.
 #pragma once
 
+// The values of one data line: eight bytes from its address on.
+const int LINE_BYTES = 8;
+
 enum {
     BACKUP_LINE_COMMENT,
     BACKUP_LINE_EMPTY,
@@ -22,4 +25,4 @@ enum {
 // Classifies a zero-terminated line (its line feed may still be on it). For
 // a data line, its address and eight values are stored; for any other kind
 // neither is touched.
-int parseBackupLine(const char* line, unsigned* address, unsigned char values[8]);
+int parseBackupLine(const char* line, unsigned* address, unsigned char values[LINE_BYTES]);

@@ -29,7 +29,6 @@
 namespace {
 
 const int STREAM_BUFFER_SIZE = 512;
-const int LINE_BYTES = 8;
 // A complete backup is at most 11,775 bytes (its header at its longest);
 // what goes beyond this cannot be one.
 const long MAX_FILE_BYTES = 16384;
@@ -226,17 +225,11 @@ int writeLoadedFile(const short copies[][3], int copyRows) {
             sendWriteEprom((d.address + k) & 0xFFFF, epromBuffer[k]);
             // Behind the line's values, which are still to be written.
             error = readBlock(epromBuffer + 10, 0, TITLE_WRITE_ANSWER);
+            countWriteAnswer(n, error);
             if (error < 0) {
-                n.lost++;
                 lostAtLine = j + 1;
                 break;
             }
-            if (error == RESULT_OK)
-                n.written++;
-            else if (error == RESULT_BAD_TITLE)
-                n.refused++;
-            else
-                n.damaged++;
             drawStar();
             bool released = false;
             for (int r = 0; r < copyRows; r++)

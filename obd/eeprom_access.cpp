@@ -53,6 +53,17 @@ int readLongCoding(const short address[][3], int addrCount, unsigned char* conf)
 
 tWriteCount savedCopies;
 
+void countWriteAnswer(tWriteCount& count, int result) {
+    if (result < 0)
+        count.lost++;
+    else if (result == RESULT_OK)
+        count.written++;
+    else if (result == RESULT_BAD_TITLE)
+        count.refused++;
+    else
+        count.damaged++;
+}
+
 int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
                    unsigned char* origConf) {
     int error = 0;
@@ -65,16 +76,8 @@ int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
         for (int copy = 0; copy < 3; copy++) {
             sendWriteEprom(address[i][copy], conf[i]);
             error = readBlock(epromBuffer, 0, TITLE_WRITE_ANSWER);
-            if (error < 0) {
-                savedCopies.lost++;
-                break;
-            }
-            if (error == RESULT_OK)
-                savedCopies.written++;
-            else if (error == RESULT_BAD_TITLE)
-                savedCopies.refused++;
-            else
-                savedCopies.damaged++;
+            countWriteAnswer(savedCopies, error);
+            if (error < 0) break;
         }
         pc::releaseTermination();
         if (error < 0) return error;
