@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "common/time_units.h"
+#include "platform/sysfs.h"
 #include "sim/kline_module.h"
 #include "sim/line_host.h"
 
@@ -61,11 +62,8 @@ std::string dirOf(const std::string& path) {
 }
 
 std::string buildDir() {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return ".";
-    self[n] = '\0';
-    return dirOf(dirOf(self));  // BUILD/bench/system_bench
+    const std::string self = pc::sysfs::linkTarget("/proc/self/exe");
+    return self.empty() ? "." : dirOf(dirOf(self));  // BUILD/bench/system_bench
 }
 
 // ---- the program on a pseudo-terminal ---------------------------------------

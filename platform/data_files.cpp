@@ -3,7 +3,6 @@
 // data directory, then the system's, then the share directory of the prefix
 // the program was installed into. A name found nowhere is handed back as it
 // is, so that opening it fails as before.
-#include <limits.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/sysfs.h"
 
 namespace pc {
 namespace {
@@ -29,11 +29,7 @@ std::string environment(const char* name) {
 
 // <prefix>/share/vantaro for a program installed as <prefix>/bin/vantaro.
 std::string installedShareDirectory() {
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "";
-    exe[n] = '\0';
-    std::string path = exe;
+    const std::string path = sysfs::linkTarget("/proc/self/exe");
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return "";
     return path.substr(0, slash) + "/../share";
