@@ -104,6 +104,7 @@ struct Module::State {
     Micros lineFreeAt = 0;    // when the module's last byte completes
     std::uint8_t counter = 0; // counter of the last block, either side
     Micros keyDelivered = 0;  // when the second key byte completed
+    Micros lastByteDone = 0;  // when the module's latest byte completed
     Micros blockRead = 0;     // when the program had the module's last block
 
     // The module's block on its way out.
@@ -151,10 +152,14 @@ struct Module::State {
         if (f.corruptByte == position) byte = static_cast<std::uint8_t>(~byte);
         later(end, [this, byte, silent, done]() {
             lastSentSilent = silent;
+            // Taken before the byte is handed over: on a real clock the
+            // program may have it before the hand-over returns, and its
+            // pauses count from there.
+            lastByteDone = host.now();
             if (!silent) {
                 ++linePosition;
-                checker.lineByte(host.now());
-                trace.byte(host.now(), '<', LINE_BAUD, byte);
+                checker.lineByte(lastByteDone);
+                trace.byte(lastByteDone, '<', LINE_BAUD, byte);
                 host.toProgram(byte);
             }
             done(byte);
@@ -202,7 +207,7 @@ struct Module::State {
         put(SYNC_BYTE, now + config.latency.syncAfterAddress, [this](std::uint8_t) {
             put(KEY_BYTE_1, host.now() + config.latency.keyByte, [this](std::uint8_t) {
                 put(KEY_BYTE_2, host.now() + config.latency.keyByte, [this](std::uint8_t) {
-                    keyDelivered = host.now();
+                    keyDelivered = lastByteDone;
                     phase = Phase::KeyComplement;
                     awaitProgram(lastSentSilent ? "" : "complement of the key byte");
                 });
@@ -252,8 +257,8 @@ struct Module::State {
         std::uint8_t byte = tx[txNext++];
         put(byte, earliest, [this, isEnd](std::uint8_t sent) {
             if (isEnd) {
+                blockRead = lastByteDone;
                 traceBlock("module", tx, txHasEnd);
-                blockRead = host.now();
                 programTurn();
                 return;
             }

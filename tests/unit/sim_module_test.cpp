@@ -33,13 +33,19 @@ const Micros READ_LIMIT = 5000 * MS;
 
 class TestHost : public sim::LineHost {
 public:
-    Micros now() override { return now_; }
+    // A real host's clock reads later after a hand-over to the program than
+    // before it, by however long the hand-over took; `handOver` is that
+    // cost, seen by the module for the rest of the event that handed over.
+    Micros handOver = 0;
+
+    Micros now() override { return now_ + late_; }
     void at(Micros t, std::function<void()> fn) override {
         queue_.at(t < now_ ? now_ : t, std::move(fn));
     }
     void toProgram(std::uint8_t byte) override {
         received.push_back(byte);
         arrivals.push_back(now_);
+        late_ = handOver;
     }
 
     // Runs every event due until `t`, and leaves the clock at `t`.
@@ -67,8 +73,10 @@ private:
     void step() {
         now_ = queue_.nextTime();
         queue_.runNext();
+        late_ = 0;
     }
     Micros now_ = 0;
+    Micros late_ = 0;
     common::EventQueue queue_;
 };
 
@@ -301,6 +309,20 @@ TEST(SimModule, GoodProgramRunsWholeConnectionWithoutDeviations) {
     // The program goes quiet: the module sleeps after its silence timeout.
     rig.host.runTo(rig.host.now() + rig.config.silenceTimeout + MS);
     EXPECT_FALSE(rig.module.linkUp());
+    EXPECT_TRUE(rig.module.deviations().empty()) << rig.deviationsText();
+}
+
+// The module's pauses count from when its byte went to the program, not
+// from when the hand-over returned: a slow write on a busy machine is not
+// the program's short pause.
+TEST(SimModule, ASlowHandOverIsNotTakenForAShortPauseOfTheProgram) {
+    Rig rig;
+    rig.host.handOver = 300;
+    Program& p = rig.program;
+    ASSERT_EQ(p.connect(common::DEFAULT_LOGIN_CODE).size(), 16u) << rig.deviationsText();
+    Bytes answer;
+    p.ack();
+    EXPECT_EQ(p.readBlock(answer), 0x09);
     EXPECT_TRUE(rig.module.deviations().empty()) << rig.deviationsText();
 }
 
