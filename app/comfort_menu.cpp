@@ -205,12 +205,6 @@ static void eraseNotice() {
     drawNoticeLine(23, "", 0);
 }
 
-// Keys typed while an operation talked to the module were typed blind; they
-// must not start anything once it is over.
-static void discardTypedKeys() {
-    while (pc::kbhit()) pc::getch();
-}
-
 // The three copies of every long coding byte of the connected module: its
 // own, then the four doors', for the restore to keep together.
 static int longCodingCopies(const tEcuData& data, short copies[][3]);

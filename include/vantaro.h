@@ -106,9 +106,11 @@ enum {
     CONNECTION_LOST,       // the module stopped answering
 };
 extern int connectionEnd;
+// Drops the keys typed so far: typed blind, while the program talked to the
+// module or before a panel came up, they must not act on what follows.
+void discardTypedKeys();
 // The message panel's "Pulse una tecla para volver", then one key typed
-// after it: keys typed before were meant for the screen before, and an
-// extended key is taken whole.
+// after it; an extended key is taken whole.
 void waitForKeyOnPanel();
 
 /* ---- obd/eeprom_access.cpp ---------------------------------------------- */

@@ -53,10 +53,14 @@ void reportWakeupRefused() {
 
 }  // namespace
 
+void discardTypedKeys() {
+    while (pc::kbhit()) pc::getch();
+}
+
 // Over the panel's "Por favor, espere...": the panel waits for the user.
 void waitForKeyOnPanel() {
     drawText(27, 20, "Pulse una tecla para volver", pc::BLINKING_WHITE_ON_BROWN);
-    while (pc::kbhit()) pc::getch();
+    discardTypedKeys();
     if (pc::getch() == 0) pc::getch();
 }
 
