@@ -28,6 +28,7 @@
 #include "platform/keys.h"
 #include "platform/monochrome_look.h"
 #include "platform/terminal.h"
+#include "platform/typed_character.h"
 
 namespace pc {
 namespace {
@@ -312,19 +313,9 @@ TerminalKey terminalReadKey(int& code) {
                 continue;  // a key the PC keyboard does not have
             }
         }
-        switch (ch) {
-        case '\r': case '\n': code = keys::ENTER; return TerminalKey::Plain;
-        case 127: case 8: code = keys::BACKSPACE; return TerminalKey::Plain;
-        default: break;
-        }
-        if (ch == 0) continue;  // would read as an extended key
-        if (ch < 0x20) {
-            code = static_cast<int>(ch);  // Escape, Tab, Ctrl keys as on the PC
-            return TerminalKey::Plain;
-        }
-        int b = unicodeToCp437(static_cast<char32_t>(ch));
-        if (b > 0) {
-            code = b;
+        const int typed = typedCharacterCode(static_cast<char32_t>(ch));
+        if (typed >= 0) {
+            code = typed;
             return TerminalKey::Plain;
         }
     }

@@ -208,6 +208,8 @@ TEST_F(RealTerminal, TerminalKeysBecomePcCodes) {
         {"\x1bOF", std::string("\0\x4F", 2)},       {"\x1b[5~", std::string("\0\x49", 2)},
         {"\x1b[6~", std::string("\0\x51", 2)},      {"\x1b[2~", std::string("\0\x52", 2)},
         {"\x1b[3~", std::string("\0\x53", 2)},      {"\xC3\xB1", "\xA4"},  // n with tilde
+        // The shapes of Enter, Backspace and Escape typed as text: no keys.
+        {"\xE2\x99\xAA\xE2\x97\x98\xE2\x86\x90" "a", "a"},
     };
     for (const Case& c : cases) {
         type(c.typed);
