@@ -11,6 +11,7 @@
 // ASCII stand-ins. A terminal that cannot place the cursor is refused.
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -178,6 +179,17 @@ bool canPlaceCursor(std::string& error) {
     return addressable;
 }
 
+// Ctrl-S and Ctrl-Q are keys to the program, not the terminal's flow
+// control: a terminal stopped by Ctrl-S would hold the program in write()
+// while the module waits for its next byte. endwin() gives the settings
+// found at the start back, flow control with them.
+void stopFlowControl() {
+    termios modes;
+    if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXANY);
+    if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 }  // namespace
 
 bool terminalStart(std::string& error) {
@@ -209,6 +221,7 @@ bool terminalStart(std::string& error) {
     nodelay(stdscr, TRUE);
     // An update is always sent whole: no look at the keyboard in every one.
     typeahead(-1);
+    stopFlowControl();
     curs_set(0);
     setUpColours();
     placeScreen();
