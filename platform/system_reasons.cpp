@@ -30,6 +30,9 @@ const Reason REASONS[] = {
     {EBADF, "descriptor no v\xA0lido", nullptr},
     {ECHILD, "no hay proceso hijo", nullptr},
     {EAGAIN, "ocupado por otro programa", nullptr},
+#if EWOULDBLOCK != EAGAIN  // one number on Linux, two on Windows
+    {EWOULDBLOCK, "ocupado por otro programa", nullptr},
+#endif
     {ENOMEM, "sin memoria", nullptr},
     {EACCES, "sin permiso", "permiso denegado (\xA8grupo dialout?)"},
     {EFAULT, "direcci\xA2n no v\xA0lida", nullptr},

@@ -101,9 +101,10 @@ std::FILE* beginReplacement(const char* fileName, long reserveBytes) {
         room.AllocationSize.QuadPart = reserveBytes;
         if (!SetFileInformationByHandle(h, FileAllocationInfo, &room, sizeof room)) {
             const DWORD error = GetLastError();
-            // A file system that cannot take room ahead simply writes as it goes.
+            // A file system that cannot take room ahead (and Wine, which has
+            // no such call) simply writes as it goes.
             if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
-                error != ERROR_INVALID_FUNCTION) {
+                error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED) {
                 CloseHandle(h);
                 removeTemp();
                 failWith(error);

@@ -3,10 +3,12 @@
 // bytes a restore writes back, the reader's line forms, and the failures
 // (module faults, files that cannot be made or read, a dump that dies).
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <functional>
@@ -545,7 +548,7 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
     const std::string missing = dir.file("no/PRUEBA.out");
     // A name that opens but cannot be read or replaced: a directory.
     const std::string folder = dir.file("CARPETA.out");
-    mkdir(folder.c_str(), 0755);
+    std::filesystem::create_directory(folder);
     const struct {
         bool dump;
         std::string name;
@@ -556,7 +559,11 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
          "Leyendo EPROM y volcando a fichero"},
         {false, missing, "No se pudo abrir " + missing + ": no existe",
          "Restaurando EPROM desde fichero"},
+#ifdef _WIN32  // the C library refuses to open a directory at all
+        {false, folder, "No se pudo abrir " + folder + ": sin permiso", nullptr},
+#else
         {false, folder, "No se pudo leer " + folder + ": es un directorio", nullptr},
+#endif
         {true, folder, "No se pudo escribir " + folder + ": es un directorio", nullptr},
     };
     for (const auto& c : cases) {
@@ -585,16 +592,22 @@ TEST(Backup, DumpReplacesAnExistingFileWhole) {
     testpc::VirtualPc vpc;
     const std::string name = dir.file("VIEJO.out");
     writeFile(name, std::string(40000, 'x'));
+#ifndef _WIN32
     chmod(name.c_str(), 0640);
+#endif
     EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
     const Lines lines = crlfLines(readFile(name));
     EXPECT_EQ(lines.size(), 352u);
     EXPECT_EQ(bodyOf(lines), expectedBody(vpc.module().image(), {64, 64, 64, 64, 64}));
+#ifndef _WIN32
     struct stat st;
     ASSERT_EQ(stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"VIEJO.out"});
 }
+
+#ifndef _WIN32  // a dump in a child process that the test limits or kills
 
 // Runs a dump of `name` in a child process; `prepare` runs in the child
 // first. Returns the child's wait status; the child exits 0 when the dump
@@ -669,5 +682,7 @@ TEST(Backup, DumpKilledHalfwayLeavesTheOldFileAsItWas) {
         EXPECT_LT(lines, 352u);
     }
 }
+
+#endif
 
 }  // namespace

@@ -45,12 +45,12 @@ wine_pin_ports() {
         printf '"COM1"="%s"\r\n' "$first"
         for n in $(seq 2 256); do printf '"COM%d"=""\r\n' "$n"; done
     } >"$reg"
-    wine_masked "$WINE" regedit /S "$(wine_masked "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+    wine_masked "$WINE" regedit /S "$(wine_masked "$WINE" winepath -w "$reg" 2>/dev/null </dev/null)" </dev/null >/dev/null 2>&1
     rm -f "$reg"
     # The server maps the ports when it starts: start it again, then check.
-    wine_masked "$WINESERVER" -k 2>/dev/null || true
-    wine_masked "$WINESERVER" -w 2>/dev/null || true
-    wine_masked "$WINE" cmd /c exit >/dev/null 2>&1 || true
+    wine_masked "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    wine_masked "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    wine_masked "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
     # Wine reads COM1 to COM255 from the registry ("" leaves a number
     # unused) and still gives a real device the last number: that link is
     # pointed at /dev/null while the server runs (ports are looked up when
@@ -79,8 +79,8 @@ wine_env_init() {
     export WINEPREFIX
     WINEPREFIX=$(cd "$build" && pwd)/wineprefix
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wine_masked "$WINE" wineboot -i >/dev/null 2>&1 || true
-        wine_masked "$WINESERVER" -w 2>/dev/null || true
+        wine_masked "$WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
+        wine_masked "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
     fi
     wine_pin_ports /dev/null
 }
