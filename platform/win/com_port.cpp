@@ -7,9 +7,10 @@
 // starts the next read. Bytes that arrive while the program is not waiting
 // stay in the driver until its next wait, as in a UART's FIFO.
 //
-// The read's timeouts make it complete as soon as at least one byte is
-// there (interval and multiplier MAXDWORD, a constant): the driver's own
-// latency (an FTDI adapter's latency timer) is all that is added.
+// The read asks for one byte with no timeout, so it completes as soon as a
+// byte is there, and the bytes queued behind it are then taken at once: the
+// driver's own latency (an FTDI adapter's latency timer) is all that is
+// added.
 //
 // The 5-baud address byte is drawn with SetCommBreak/ClearCommBreak, each
 // bit's edge an event of the clock at its absolute time, unless
@@ -32,7 +33,6 @@ namespace pc {
 namespace {
 
 const long LINK_BAUD = 9600;
-const DWORD READ_WAIT_MS = 1000;   // an empty read is started again
 const DWORD WRITE_WAIT_MS = 1000;  // for room in a full transmit buffer
 const int WRITE_SLOTS = 64;        // writes in flight at once
 
@@ -58,6 +58,7 @@ public:
         for (Write& w : writes_)
             if (w.done.hEvent) CloseHandle(w.done.hEvent);
         if (read_.hEvent) CloseHandle(read_.hEvent);
+        if (drain_.hEvent) CloseHandle(drain_.hEvent);
     }
 
     bool open(long baud, std::string& error) override {
@@ -68,11 +69,19 @@ public:
             error = reason(port_, GetLastError());
             return false;
         }
-        savedDcb_.DCBlength = sizeof savedDcb_;
-        if (!GetCommState(h, &savedDcb_) || !GetCommTimeouts(h, &savedTimeouts_)) {
+        if (!GetCommTimeouts(h, &savedTimeouts_)) {
             error = port_ + ": " + deviceReason(ENOTTY);
             CloseHandle(h);
             return false;
+        }
+        // A line Windows cannot read back (Wine on a pseudo-terminal set to a
+        // rate of its own) is set from a blank DCB and not given back.
+        savedDcb_ = DCB{};
+        savedDcb_.DCBlength = sizeof savedDcb_;
+        hasSavedDcb_ = GetCommState(h, &savedDcb_) != 0;
+        if (!hasSavedDcb_) {
+            savedDcb_ = DCB{};
+            savedDcb_.DCBlength = sizeof savedDcb_;
         }
         handle_ = h;
         baud_ = baud;
@@ -82,10 +91,7 @@ public:
             giveBack();
             return false;
         }
-        COMMTIMEOUTS t{};
-        t.ReadIntervalTimeout = MAXDWORD;
-        t.ReadTotalTimeoutMultiplier = MAXDWORD;
-        t.ReadTotalTimeoutConstant = READ_WAIT_MS;
+        COMMTIMEOUTS t{};  // reads wait for what they ask for
         t.WriteTotalTimeoutConstant = WRITE_WAIT_MS;
         SetCommTimeouts(handle_, &t);
         PurgeComm(handle_, PURGE_RXCLEAR | PURGE_TXCLEAR);
@@ -177,7 +183,7 @@ private:
                 GetOverlappedResult(handle_, &w.done, &ignored, TRUE);
                 w.busy = false;
             }
-        SetCommState(handle_, &savedDcb_);
+        if (hasSavedDcb_) SetCommState(handle_, &savedDcb_);
         SetCommTimeouts(handle_, &savedTimeouts_);
         EscapeCommFunction(handle_, CLRDTR);
         EscapeCommFunction(handle_, CLRRTS);
@@ -189,9 +195,22 @@ private:
     // completes with at once are handed over by the wait as well.
     void startRead() {
         ResetEvent(read_.hEvent);
-        readPending_ = ReadFile(handle_, chunk_, sizeof chunk_, nullptr, &read_) ||
-                       GetLastError() == ERROR_IO_PENDING;
+        readPending_ = ReadFile(handle_, chunk_, 1, nullptr, &read_) || GetLastError() == ERROR_IO_PENDING;
         if (!readPending_) SetEvent(read_.hEvent);  // the wait sees the failure
+    }
+
+    // After the read's byte, the bytes the driver holds behind it; how many.
+    DWORD takeQueued() {
+        DWORD errors = 0;
+        COMSTAT status{};
+        if (!ClearCommError(handle_, &errors, &status) || status.cbInQue == 0) return 0;
+        const DWORD want = status.cbInQue < sizeof chunk_ - 1 ? status.cbInQue : sizeof chunk_ - 1;
+        if (!drain_.hEvent) drain_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ResetEvent(drain_.hEvent);
+        DWORD got = 0;
+        if (!ReadFile(handle_, chunk_ + 1, want, nullptr, &drain_) && GetLastError() != ERROR_IO_PENDING)
+            return 0;
+        return GetOverlappedResult(handle_, &drain_, &got, TRUE) ? got : 0;  // they are there
     }
 
     // The receive interrupt: what the read brought, then the next read.
@@ -208,6 +227,7 @@ private:
         }
         readPending_ = false;
         if (got > 0) {
+            got += takeQueued();
             const bool dropped = (nativeFramePending_ && earlyEcho()) || framing_;
             if (!dropped) com1Received(chunk_, static_cast<int>(got));
         }
@@ -306,8 +326,10 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     long baud_ = 0;
     DCB savedDcb_{};
+    bool hasSavedDcb_ = false;
     COMMTIMEOUTS savedTimeouts_{};
     OVERLAPPED read_{};
+    OVERLAPPED drain_{};
     bool readPending_ = false;
     unsigned char chunk_[256];
     Write writes_[WRITE_SLOTS];
