@@ -48,6 +48,7 @@ bool com1IsOpen();
 
 void setLoginCode(int code);
 void setSimulatedModule(bool on);
+void setVerifyWrites(bool on);
 
 /* ---- data files (platform/data_files.cpp) ------------------------------- */
 

@@ -85,6 +85,8 @@ bool com1WakeupRefused();
 int loginCode();
 // True when COM1 is the built-in simulated module (--simulate).
 bool simulatedModule();
+// True unless --no-verify: what is written to the module is read back.
+bool verifyWrites();
 
 }  // namespace pc
 

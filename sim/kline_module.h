@@ -42,6 +42,10 @@ struct Faults {
     long badEndBlock = -1;      // this block ends with 0x04 instead of 0x03
     long oversizeBlock = -1;    // this block claims 50 bytes and sends 47 data bytes
     bool noWakeup = false;      // the module never answers the address
+    // EEPROM addresses (0-65535):
+    long refuseReadAt = -1;     // a read request that covers it is refused
+    long refuseWriteAt = -1;    // a write to it is refused
+    long loseWriteAt = -1;      // a write to it is answered as done, but not kept
 };
 
 struct Config {
