@@ -152,7 +152,7 @@ static void draw(const char* intro, int addrCount, char texts[][9][80]) {
 
 int handleLongCoding(const char* intro, int* option, int* subOption, const short address[][3],
                      int addrCount, char texts[][9][80]) {
-    if (*subOption == -1) {
+    if (*subOption == SUBOPTION_CHOSEN) {
         readLongCoding(address, addrCount, conf);
         curBit = 0;
         for (int k = 0; k < addrCount; k++) origConf[k] = conf[k];
@@ -173,7 +173,7 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
     case pc::scan::F3:
         saveLongCoding(address, addrCount, conf, origConf);
         tellSaved();
-        *option = -1;
+        *option = OPTION_DRAW;
         break;
     case pc::scan::UP:
         curBit--;
