@@ -176,11 +176,6 @@ const char* operationDetail();
 void setOperationNotice(const char* notice, const char* detail);
 void clearOperationNotice();
 
-/* ---- obd/file_reasons.cpp ----------------------------------------------- */
-
-// Why a file operation failed, in Spanish, from the system's error number.
-const char* fileReason(int errorNumber);
-
 /* ---- screens/draw_primitives.cpp ---------------------------------------- */
 
 void drawText(int x, int y, const char* text, int color);

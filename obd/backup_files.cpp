@@ -43,7 +43,7 @@ int writeError;
 
 void cannotWrite(const char* fileName, int errorNumber, const char* detail) {
     char text[1200];
-    std::snprintf(text, sizeof text, "No se pudo escribir %s: %s", fileName, fileReason(errorNumber));
+    std::snprintf(text, sizeof text, "No se pudo escribir %s: %s", fileName, pc::systemReason(errorNumber));
     setOperationNotice(text, detail);
 }
 

@@ -66,7 +66,7 @@ const char* modulePart() {
 
 void fileFailed(const char* what, const char* fileName, int errorNumber) {
     char text[400];
-    std::snprintf(text, sizeof text, "%s %s: %s", what, fileName, fileReason(errorNumber));
+    std::snprintf(text, sizeof text, "%s %s: %s", what, fileName, pc::systemReason(errorNumber));
     setOperationNotice(text, NOTHING_WRITTEN);
 }
 

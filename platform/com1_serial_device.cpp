@@ -31,10 +31,10 @@
 
 #include "platform/event_clock.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
-#include "platform/system_reasons.h"
 
 namespace pc {
 namespace {
@@ -43,7 +43,7 @@ const long LINK_BAUD = 9600;
 const int WRITE_WAIT_MS = 100;  // for room in a full transmit buffer
 const int WRITE_TRIES = 10;
 
-std::string reason(const std::string& path, int err) { return path + ": " + systemReason(err); }
+std::string reason(const std::string& path, int err) { return path + ": " + deviceReason(err); }
 
 long long monotonicMicros() {
     timespec t;

@@ -90,6 +90,18 @@ bool simulatedModule();
 
 namespace pc {
 
+/* ---- platform/system_reasons.cpp --------------------------------------- */
+
+// An error number of our own, beside the system's: the name is there but is
+// not a regular file (a FIFO, a device, a socket).
+const int NOT_A_FILE = 0x10000;
+// Why a call failed with error number `err`, as the screens tell it: short,
+// Spanish, code page 437. Valid until the next call.
+const char* systemReason(int err);
+// The same for a call on a serial device, with what to look at where the
+// device makes the reason plainer (the cable, the dialout group).
+const char* deviceReason(int err);
+
 /* ---- platform/data_files.cpp ------------------------------------------- */
 
 // The path under which the data file `name` is opened: the current

@@ -1,32 +1,182 @@
-// The reasons a serial device can give, told in Spanish. The C library's
-// own texts follow the locale, which is English on most machines and would
-// be the only English on the screens; an errno not listed is told by its
-// number.
-#include "platform/system_reasons.h"
-
+// The system's reasons, told in Spanish. The C library's own texts follow
+// the locale, which is English on most machines and would be the only
+// English on the screens. One row per error number: what it means for a
+// file, and where a serial device makes it mean something more specific,
+// what to look at.
 #include <cerrno>
+#include <cstdio>
+
+#include "platform/pc.h"
 
 namespace pc {
+namespace {
 
-std::string systemReason(int err) {
-    switch (err) {
-    case ENOENT: return "no existe (\xA8" "cable desenchufado?)";
-    case EACCES:
-    case EPERM: return "permiso denegado (\xA8grupo dialout?)";
-    case EBUSY:
-    case EWOULDBLOCK: return "ocupado por otro programa";
-    case ENODEV:
-    case ENXIO: return "no hay dispositivo (\xA8" "desenchufado?)";
-    case EIO: return "error de entrada/salida";
-    case ENOTTY: return "no es un puerto serie";
-    case EINVAL: return "el controlador no admite este ajuste";
-    case EISDIR: return "es un directorio";
-    case EINTR: return "interrumpido";
-    case EMFILE:
-    case ENFILE: return "demasiados ficheros abiertos";
-    case ENOMEM: return "sin memoria";
-    default: return "error del sistema " + std::to_string(err);
-    }
+struct Reason {
+    int err;
+    const char* text;
+    const char* device;  // for a serial device, when it says more; null otherwise
+};
+
+const Reason REASONS[] = {
+    {NOT_A_FILE, "no es un fichero", nullptr},
+    {EPERM, "sin permiso", "permiso denegado (\xA8grupo dialout?)"},
+    {ENOENT, "no existe", "no existe (\xA8" "cable desenchufado?)"},
+    {ESRCH, "el proceso no existe", nullptr},
+    {EINTR, "interrumpido", nullptr},
+    {EIO, "error de entrada/salida", nullptr},
+    {ENXIO, "no hay dispositivo", "no hay dispositivo (\xA8" "desenchufado?)"},
+    {E2BIG, "demasiados argumentos", nullptr},
+    {ENOEXEC, "no es un ejecutable", nullptr},
+    {EBADF, "descriptor no v\xA0lido", nullptr},
+    {ECHILD, "no hay proceso hijo", nullptr},
+    {EAGAIN, "ocupado por otro programa", nullptr},
+    {ENOMEM, "sin memoria", nullptr},
+    {EACCES, "sin permiso", "permiso denegado (\xA8grupo dialout?)"},
+    {EFAULT, "direcci\xA2n no v\xA0lida", nullptr},
+    {ENOTBLK, "no es un dispositivo de bloques", nullptr},
+    {EBUSY, "ocupado por otro programa", nullptr},
+    {EEXIST, "ya existe", nullptr},
+    {EXDEV, "est\xA0 en otro sistema de ficheros", nullptr},
+    {ENODEV, "no hay dispositivo", "no hay dispositivo (\xA8" "desenchufado?)"},
+    {ENOTDIR, "la ruta no es un directorio", nullptr},
+    {EISDIR, "es un directorio", nullptr},
+    {EINVAL, "operaci\xA2n no v\xA0lida para este fichero", "el controlador no admite este ajuste"},
+    {ENFILE, "demasiados ficheros abiertos", nullptr},
+    {EMFILE, "demasiados ficheros abiertos", nullptr},
+    {ENOTTY, "no es un terminal", "no es un puerto serie"},
+    {ETXTBSY, "ocupado por otro programa", nullptr},
+    {EFBIG, "fichero demasiado grande para el sistema", nullptr},
+    {ENOSPC, "disco lleno", nullptr},
+    {ESPIPE, "no es un fichero", nullptr},
+    {EROFS, "sistema de ficheros de s\xA2lo lectura", nullptr},
+    {EMLINK, "demasiados enlaces", nullptr},
+    {EPIPE, "el otro extremo se ha cerrado", nullptr},
+    {EDOM, "valor fuera de dominio", nullptr},
+    {ERANGE, "valor fuera de rango", nullptr},
+    {EDEADLK, "bloqueo mutuo evitado", nullptr},
+    {ENAMETOOLONG, "nombre demasiado largo", nullptr},
+    {ENOLCK, "no quedan bloqueos", nullptr},
+    {ENOSYS, "el sistema no lo admite", nullptr},
+    {ENOTEMPTY, "el directorio no est\xA0 vac\xA1o", nullptr},
+    {ELOOP, "demasiados enlaces simb\xA2licos", nullptr},
+    {ENOMSG, "no hay mensaje", nullptr},
+    {EIDRM, "identificador borrado", nullptr},
+    {ECHRNG, "canal fuera de rango", nullptr},
+    {EL2NSYNC, "error interno del sistema", nullptr},
+    {EL3HLT, "error interno del sistema", nullptr},
+    {EL3RST, "error interno del sistema", nullptr},
+    {ELNRNG, "error interno del sistema", nullptr},
+    {EUNATCH, "controlador no conectado", nullptr},
+    {ENOCSI, "error interno del sistema", nullptr},
+    {EL2HLT, "error interno del sistema", nullptr},
+    {EBADE, "intercambio no v\xA0lido", nullptr},
+    {EBADR, "petici\xA2n no v\xA0lida", nullptr},
+    {EXFULL, "intercambio lleno", nullptr},
+    {ENOANO, "error interno del sistema", nullptr},
+    {EBADRQC, "petici\xA2n no v\xA0lida", nullptr},
+    {EBADSLT, "petici\xA2n no v\xA0lida", nullptr},
+    {EBFONT, "formato no v\xA0lido", nullptr},
+    {ENOSTR, "no es un flujo", nullptr},
+    {ENODATA, "no hay datos", nullptr},
+    {ETIME, "tiempo agotado", nullptr},
+    {ENOSR, "sin recursos del sistema", nullptr},
+    {ENONET, "sin red", nullptr},
+    {ENOPKG, "falta un componente del sistema", nullptr},
+    {EREMOTE, "el objeto es remoto", nullptr},
+    {ENOLINK, "enlace cortado", nullptr},
+    {EADV, "error de red", nullptr},
+    {ESRMNT, "error de red", nullptr},
+    {ECOMM, "error de comunicaci\xA2n", nullptr},
+    {EPROTO, "error de protocolo", nullptr},
+    {EMULTIHOP, "error de red", nullptr},
+    {EDOTDOT, "error de red", nullptr},
+    {EBADMSG, "mensaje no v\xA0lido", nullptr},
+    {EOVERFLOW, "fichero demasiado grande", nullptr},
+    {ENOTUNIQ, "nombre repetido en la red", nullptr},
+    {EBADFD, "descriptor en mal estado", nullptr},
+    {EREMCHG, "la direcci\xA2n remota ha cambiado", nullptr},
+    {ELIBACC, "falta una biblioteca del sistema", nullptr},
+    {ELIBBAD, "biblioteca del sistema da\xA4" "ada", nullptr},
+    {ELIBSCN, "biblioteca del sistema da\xA4" "ada", nullptr},
+    {ELIBMAX, "demasiadas bibliotecas", nullptr},
+    {ELIBEXEC, "biblioteca no ejecutable", nullptr},
+    {EILSEQ, "car\xA0" "cter no v\xA0lido", nullptr},
+    {ERESTART, "interrumpido", nullptr},
+    {ESTRPIPE, "error de flujo", nullptr},
+    {EUSERS, "demasiados usuarios", nullptr},
+    {ENOTSOCK, "no es un socket", nullptr},
+    {EDESTADDRREQ, "falta la direcci\xA2n", nullptr},
+    {EMSGSIZE, "mensaje demasiado largo", nullptr},
+    {EPROTOTYPE, "protocolo no v\xA0lido", nullptr},
+    {ENOPROTOOPT, "protocolo no disponible", nullptr},
+    {EPROTONOSUPPORT, "protocolo no admitido", nullptr},
+    {ESOCKTNOSUPPORT, "tipo de socket no admitido", nullptr},
+    {EOPNOTSUPP, "el sistema no lo admite", "el controlador no lo admite"},
+    {EPFNOSUPPORT, "protocolo no admitido", nullptr},
+    {EAFNOSUPPORT, "direcci\xA2n no admitida", nullptr},
+    {EADDRINUSE, "direcci\xA2n en uso", nullptr},
+    {EADDRNOTAVAIL, "direcci\xA2n no disponible", nullptr},
+    {ENETDOWN, "la red no funciona", nullptr},
+    {ENETUNREACH, "red inalcanzable", nullptr},
+    {ENETRESET, "la red cort\xA2 la conexi\xA2n", nullptr},
+    {ECONNABORTED, "conexi\xA2n abortada", nullptr},
+    {ECONNRESET, "conexi\xA2n cortada", nullptr},
+    {ENOBUFS, "sin memoria", nullptr},
+    {EISCONN, "ya conectado", nullptr},
+    {ENOTCONN, "no conectado", nullptr},
+    {ESHUTDOWN, "conexi\xA2n cerrada", nullptr},
+    {ETOOMANYREFS, "demasiadas referencias", nullptr},
+    {ETIMEDOUT, "tiempo agotado", nullptr},
+    {ECONNREFUSED, "conexi\xA2n rechazada", nullptr},
+    {EHOSTDOWN, "el equipo no responde", nullptr},
+    {EHOSTUNREACH, "equipo inalcanzable", nullptr},
+    {EALREADY, "ya en curso", nullptr},
+    {EINPROGRESS, "en curso", nullptr},
+    {ESTALE, "fichero de red caducado", nullptr},
+    {EUCLEAN, "el sistema de ficheros necesita revisi\xA2n", nullptr},
+    {ENOTNAM, "error interno del sistema", nullptr},
+    {ENAVAIL, "error interno del sistema", nullptr},
+    {EISNAM, "error interno del sistema", nullptr},
+    {EREMOTEIO, "error de entrada/salida remoto", nullptr},
+    {EDQUOT, "cuota de disco agotada", nullptr},
+    {ENOMEDIUM, "no hay soporte en la unidad", nullptr},
+    {EMEDIUMTYPE, "tipo de soporte no v\xA0lido", nullptr},
+    {ECANCELED, "cancelado", nullptr},
+    {ENOKEY, "falta una clave", nullptr},
+    {EKEYEXPIRED, "clave caducada", nullptr},
+    {EKEYREVOKED, "clave revocada", nullptr},
+    {EKEYREJECTED, "clave rechazada", nullptr},
+    {EOWNERDEAD, "el propietario termin\xA2", nullptr},
+    {ENOTRECOVERABLE, "estado irrecuperable", nullptr},
+    {ERFKILL, "radio desactivada", nullptr},
+    {EHWPOISON, "error de memoria", nullptr},
+};
+
+const Reason* find(int err) {
+    for (const Reason& r : REASONS)
+        if (r.err == err) return &r;
+    return nullptr;
+}
+
+// What the table does not hold, still in Spanish; the number is for the
+// one who looks it up.
+const char* unlisted(int err) {
+    static char text[48];
+    std::snprintf(text, sizeof text, "fallo inesperado del sistema (n\xA3mero %d)", err);
+    return text;
+}
+
+}  // namespace
+
+const char* systemReason(int err) {
+    const Reason* r = find(err);
+    return r ? r->text : unlisted(err);
+}
+
+const char* deviceReason(int err) {
+    const Reason* r = find(err);
+    if (r == nullptr) return unlisted(err);
+    return r->device ? r->device : r->text;
 }
 
 }  // namespace pc

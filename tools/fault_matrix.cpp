@@ -39,13 +39,18 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <set>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include <getopt.h>
+
 #include "common/number.h"
+#include "common/option_mistake.h"
 #include "host/com1_simulated_line.h"
 #include "host/virtual_machine.h"
 #include "include/vantaro.h"
@@ -54,6 +59,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sim/kline_module.h"
+#include "support/text_file.h"
 #include "tools/session_user.h"
 
 namespace {
@@ -96,7 +102,7 @@ const pc::Micros SILENCE_TO_PANEL_BOUND = 41 * SECOND;
 // ten bytes 45 apart, about 100 writes of 94 ms.
 const pc::Micros SIGNAL_TO_END_BOUND = 12 * SECOND;
 
-// What a child reports on its pipe, one line: the checks' verdict first.
+// What a child reports on its pipe (writeReport), and the parent reads back.
 struct Outcome {
     bool ok = false;
     std::string failure;  // empty when ok
@@ -113,13 +119,6 @@ struct Outcome {
     long deviationCount = 0;
     std::map<std::string, long> deviations;  // by kind
 };
-
-std::string textOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -254,24 +253,93 @@ struct Run {
 };
 Run run;
 
-// The checks once the run is over (endedBy: the signal that ended it, or 0),
-// and the report on the child's pipe.
-void finishRun(int endedBy) {
-    if (run.reported) return;
-    run.reported = true;
-    const Case& c = *run.c;
+// The report's fields, one a line as "name value"; the module's deviations
+// follow by kind, as "deviation N what".
+using FieldOf = std::variant<bool Outcome::*, int Outcome::*, long Outcome::*, double Outcome::*,
+                             std::string Outcome::*>;
+const std::pair<const char*, FieldOf> REPORT_FIELDS[] = {
+    {"ok", &Outcome::ok},
+    {"failure", &Outcome::failure},
+    {"virtual_seconds", &Outcome::virtualSeconds},
+    {"module_bytes", &Outcome::moduleBytes},
+    {"backup_replaced", &Outcome::backupReplaced},
+    {"unequal_copies", &Outcome::unequalCopies},
+    {"deviation_count", &Outcome::deviationCount},
+    {"phase", &Outcome::phase},
+    {"silence_to_panel", &Outcome::silenceToPanel},
+    {"silence_to_menu", &Outcome::silenceToMenu},
+    {"ended_by", &Outcome::endedBy},
+    {"signal_to_end", &Outcome::signalToEnd},
+    {"signal_phase", &Outcome::signalPhase},
+};
+
+std::string fieldText(bool v) { return v ? "1" : "0"; }
+std::string fieldText(int v) { return std::to_string(v); }
+std::string fieldText(long v) { return std::to_string(v); }
+std::string fieldText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    return text;
+}
+std::string fieldText(const std::string& v) { return v; }
+
+void readField(const std::string& text, bool& v) { v = text == "1"; }
+void readField(const std::string& text, int& v) { v = std::atoi(text.c_str()); }
+void readField(const std::string& text, long& v) { v = std::atol(text.c_str()); }
+void readField(const std::string& text, double& v) { v = std::atof(text.c_str()); }
+void readField(const std::string& text, std::string& v) { v = text; }
+
+void writeReport(FILE* out, const Outcome& o) {
+    for (const auto& [name, field] : REPORT_FIELDS) {
+        const std::string text = std::visit([&](auto member) { return fieldText(o.*member); }, field);
+        std::fprintf(out, "%s %s\n", name, text.c_str());
+    }
+    for (const auto& [what, n] : o.deviations) std::fprintf(out, "deviation %ld %s\n", n, what.c_str());
+    std::fflush(out);
+}
+
+Outcome readReport(const std::string& text) {
     Outcome o;
-    o.virtualSeconds = pc::eventClock().now() / 1e6;
-    o.endedBy = endedBy;
-    std::vector<std::string> failures;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t space = line.find(' ');
+        const std::string name = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (name == "deviation") {
+            std::istringstream d(value);
+            long n = 0;
+            d >> n;
+            std::string what;
+            std::getline(d, what);
+            o.deviations[what.empty() ? what : what.substr(1)] += n;
+            continue;
+        }
+        for (const auto& [known, field] : REPORT_FIELDS)
+            if (name == known) std::visit([&](auto member) { readField(value, o.*member); }, field);
+    }
+    return o;
+}
+
+// A run that could not reach its checks.
+void reportFailure(FILE* out, const std::string& why) {
+    Outcome o;
+    o.failure = why;
+    writeReport(out, o);
+}
+
+// The port and its interrupt given back.
+void checkPort(int endedBy, std::vector<std::string>& failures) {
     if (endedBy == 0 && portOpen != 0) failures.push_back("port left open");
     if (pc::com1InterruptEnabled()) failures.push_back("receive interrupt left on");
+}
 
-    const std::string backup = textOf(BACKUP);
+// The backup old or whole, the restore's file untouched, nothing else left.
+void checkFiles(Outcome& o, std::vector<std::string>& failures) {
+    const std::string backup = testpc::readFile(BACKUP);
     o.backupReplaced = backup != OLD_BACKUP;
     if (o.backupReplaced && !completeBackup(backup))
         failures.push_back("PRUEBA.out is neither the old file nor a complete backup");
-    if (textOf(RESTORE) != run.restore) failures.push_back("VIEJA.out changed");
+    if (testpc::readFile(RESTORE) != run.restore) failures.push_back("VIEJA.out changed");
 
     if (DIR* d = opendir(".")) {
         while (dirent* e = readdir(d)) {
@@ -280,7 +348,7 @@ void finishRun(int endedBy) {
                 name == "strings.046" || name == "strings.146")
                 continue;
             if (name == SHORT_BACKUP) {
-                if (!o.backupReplaced && !completeBackup(textOf(name))) continue;
+                if (!o.backupReplaced && !completeBackup(testpc::readFile(name))) continue;
                 failures.push_back("a short dump beside a backup that was replaced");
                 continue;
             }
@@ -288,66 +356,89 @@ void finishRun(int endedBy) {
         }
         closedir(d);
     }
+}
 
-    const sim::Module* m = run.line->module();
+// A module that falls silent may leave copies unequal; a signal never.
+void checkLongCoding(const sim::Module& m, const Case& c, Outcome& o,
+                     std::vector<std::string>& failures) {
     for (const short* row : longCodingRows()) {
-        if (m->eeprom(row[0]) != m->eeprom(row[1]) || m->eeprom(row[0]) != m->eeprom(row[2]))
+        if (m.eeprom(row[0]) != m.eeprom(row[1]) || m.eeprom(row[0]) != m.eeprom(row[2]))
             ++o.unequalCopies;
     }
-    // A module that falls silent may leave copies unequal; a signal never.
     if (c.kind == Kind::Signal && o.unequalCopies > 0)
         failures.push_back(std::to_string(o.unequalCopies) + " long coding bytes with unequal copies");
+}
+
+// A module that fell silent in a backup or a restore is told in time.
+void checkSilence(const Case& c, Outcome& o, std::vector<std::string>& failures) {
+    if (c.kind != Kind::Silent || c.at < 0 || run.phase == OTHER) return;
+    const session::Seen& seen = session::seen();
+    if (seen.lostPanel < 0)
+        failures.push_back("the lost module was never told");
+    else if (seen.lostPanel - c.at > SILENCE_TO_PANEL_BOUND)
+        failures.push_back("the lost module was told only after " +
+                           std::to_string((seen.lostPanel - c.at) / 1e6) + " s");
+    else
+        o.silenceToPanel = (seen.lostPanel - c.at) / 1e6;
+    if (seen.mainMenuAgain >= 0) o.silenceToMenu = (seen.mainMenuAgain - c.at) / 1e6;
+}
+
+// A signal ends the program, soon, by its own exit.
+void checkSignal(const Case& c, Outcome& o, std::vector<std::string>& failures) {
+    if (c.kind != Kind::Signal) return;
+    // SIGINT ends the program only while the port is closed.
+    const bool mustEnd = c.signal != SIGINT || run.signalPhase == "splash" ||
+                         run.signalPhase == "introduction" || run.signalPhase == "main menu";
+    if (o.endedBy == 0 && mustEnd) failures.push_back("the signal did not end the program");
+    if (o.endedBy != 0 && o.endedBy != c.signal) failures.push_back("ended by another signal");
+    if (o.endedBy != 0) {
+        o.signalToEnd = (pc::eventClock().now() - c.at) / 1e6;
+        if (o.signalToEnd > SIGNAL_TO_END_BOUND / 1e6)
+            failures.push_back("ended only " + std::to_string(o.signalToEnd) + " s after the signal");
+    }
+}
+
+// The good run's times for the other runs: of every module byte, and of
+// every write of a long coding copy.
+void writeGoodRunTimes(const pc::SimulatedLine& line, const sim::Module& m) {
+    std::ofstream times("../module_times.txt");
+    for (pc::Micros t : moduleByteTimes(line)) times << t << "\n";
+    std::ofstream writes("../coding_writes.txt");
+    const std::vector<const short*> rows = longCodingRows();
+    for (const auto& w : m.writes())
+        for (const short* row : rows)
+            if (w.address == row[0] || w.address == row[1] || w.address == row[2])
+                writes << w.t << "\n";
+}
+
+// The checks once the run is over (endedBy: the signal that ended it, or 0),
+// and the report on the child's pipe.
+void finishRun(int endedBy) {
+    if (run.reported) return;
+    run.reported = true;
+    const Case& c = *run.c;
+    const sim::Module& m = *run.line->module();
+    Outcome o;
+    o.virtualSeconds = pc::eventClock().now() / 1e6;
+    o.endedBy = endedBy;
     o.moduleBytes = static_cast<long>(run.line->received().size() - run.line->sent().size());
     o.phase = run.phase;
-    const session::Seen& seen = session::seen();
-    if (c.kind == Kind::Silent && c.at >= 0 && run.phase != OTHER) {
-        if (seen.lostPanel < 0)
-            failures.push_back("the lost module was never told");
-        else if (seen.lostPanel - c.at > SILENCE_TO_PANEL_BOUND)
-            failures.push_back("the lost module was told only after " +
-                               std::to_string((seen.lostPanel - c.at) / 1e6) + " s");
-        else
-            o.silenceToPanel = (seen.lostPanel - c.at) / 1e6;
-        if (seen.mainMenuAgain >= 0) o.silenceToMenu = (seen.mainMenuAgain - c.at) / 1e6;
-    }
-    if (c.kind == Kind::Signal) {
-        // SIGINT ends the program only while the port is closed.
-        const bool mustEnd = c.signal != SIGINT || run.signalPhase == "splash" ||
-                             run.signalPhase == "introduction" || run.signalPhase == "main menu";
-        if (endedBy == 0 && mustEnd) failures.push_back("the signal did not end the program");
-        if (endedBy != 0 && endedBy != c.signal) failures.push_back("ended by another signal");
-        if (endedBy != 0) {
-            o.signalToEnd = (pc::eventClock().now() - c.at) / 1e6;
-            if (o.signalToEnd > SIGNAL_TO_END_BOUND / 1e6)
-                failures.push_back("ended only " + std::to_string(o.signalToEnd) + " s after the signal");
-        }
-    }
-    if (c.kind == Kind::Good) {
-        std::ofstream times("../module_times.txt");
-        for (pc::Micros t : moduleByteTimes(*run.line)) times << t << "\n";
-        std::ofstream writes("../coding_writes.txt");
-        const std::vector<const short*> rows = longCodingRows();
-        for (const auto& w : m->writes())
-            for (const short* row : rows)
-                if (w.address == row[0] || w.address == row[1] || w.address == row[2])
-                    writes << w.t << "\n";
-    }
-
-    std::string failure;
-    for (const auto& f : failures) failure += (failure.empty() ? "" : "; ") + f;
-    std::string phaseWord = run.signalPhase.empty() ? "-" : run.signalPhase;
-    for (char& ch : phaseWord)
-        if (ch == ' ') ch = '_';
-    std::fprintf(run.out, "%d %.6f %ld %d %d %zu %d %.6f %.6f %d %.6f %s %s\n",
-                 failure.empty() ? 1 : 0, o.virtualSeconds, o.moduleBytes, o.backupReplaced ? 1 : 0,
-                 o.unequalCopies, m->deviations().size(), o.phase, o.silenceToPanel,
-                 o.silenceToMenu, o.endedBy, o.signalToEnd,
-                 phaseWord.c_str(), failure.c_str());
+    o.signalPhase = run.signalPhase;
+    o.deviationCount = static_cast<long>(m.deviations().size());
     // By kind, so that the report stays small whatever the module saw.
-    std::map<std::string, long> kinds;
-    for (const auto& d : m->deviations()) ++kinds[kindOf(d.what)];
-    for (const auto& [what, n] : kinds) std::fprintf(run.out, "D %ld %s\n", n, what.c_str());
-    std::fflush(run.out);
+    for (const auto& d : m.deviations()) ++o.deviations[kindOf(d.what)];
+
+    std::vector<std::string> failures;
+    checkPort(endedBy, failures);
+    checkFiles(o, failures);
+    checkLongCoding(m, c, o, failures);
+    checkSilence(c, o, failures);
+    checkSignal(c, o, failures);
+    if (c.kind == Kind::Good) writeGoodRunTimes(*run.line, m);
+
+    for (const auto& f : failures) o.failure += (o.failure.empty() ? "" : "; ") + f;
+    o.ok = o.failure.empty();
+    writeReport(run.out, o);
 }
 
 // COM1 as the run sees it: the simulated line, and the moment a termination
@@ -410,17 +501,18 @@ private:
         });
     }
     pc::eventClock().at(bound, [] {
-        std::fprintf(run.out, "0 stuck past the virtual-time bound with portOpen %d\n", portOpen);
-        std::fflush(run.out);
+        reportFailure(run.out,
+                      "stuck past the virtual-time bound with portOpen " + std::to_string(portOpen));
         _exit(EXIT_STUCK);
     });
 
     try {
         vantaroMain();
     } catch (const pc::KeyScriptExhausted&) {
-        std::fprintf(out, "0 read a key beyond the script at %.3f s (portOpen %d)\n",
-                     pc::eventClock().now() / 1e6, portOpen);
-        std::fflush(out);
+        char why[96];
+        std::snprintf(why, sizeof why, "read a key beyond the script at %.3f s (portOpen %d)",
+                      pc::eventClock().now() / 1e6, portOpen);
+        reportFailure(out, why);
         _exit(EXIT_KEYS);
     }
     finishRun(0);
@@ -429,37 +521,7 @@ private:
 
 // Reads what a child wrote and how it ended.
 Outcome collect(const std::string& text, int status) {
-    Outcome o;
-    std::istringstream in(text);
-    std::string first;
-    std::getline(in, first);
-    std::istringstream head(first);
-    int ok = 0;
-    head >> ok;
-    if (first.rfind("0 stuck", 0) == 0 || first.rfind("0 read a key", 0) == 0) {
-        o.failure = first.substr(2);
-    } else if (head) {
-        int replaced = 0;
-        head >> o.virtualSeconds >> o.moduleBytes >> replaced >> o.unequalCopies >>
-            o.deviationCount >> o.phase >> o.silenceToPanel >> o.silenceToMenu >> o.endedBy >>
-            o.signalToEnd >>
-            o.signalPhase;
-        for (char& ch : o.signalPhase)
-            if (ch == '_') ch = ' ';
-        o.backupReplaced = replaced != 0;
-        std::getline(head, o.failure);
-        if (!o.failure.empty() && o.failure[0] == ' ') o.failure.erase(0, 1);
-        o.ok = ok == 1;
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("D ", 0) != 0) continue;
-            std::istringstream d(line.substr(2));
-            long n = 0;
-            d >> n;
-            std::string what;
-            std::getline(d, what);
-            o.deviations[what.empty() ? what : what.substr(1)] += n;
-        }
-    }
+    Outcome o = readReport(text);
     if (WIFSIGNALED(status)) {
         o.ok = false;
         o.failure = "crashed with signal " + std::to_string(WTERMSIG(status));
@@ -643,212 +705,291 @@ void usage() {
                  "  --only silent|corrupt N   one case, its directory kept\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
     long sample = 1;
     long jobs = sysconf(_SC_NPROCESSORS_ONLN);
     std::string examples = VANTARO_SOURCE_DIR "/examples";
     bool listAll = false;
-    bool only = false;
-    Case onlyCase{Kind::Good, -1};
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        long long n = 0;
-        if (a == "--only" && i + 2 < argc) {
-            const std::string kind = argv[++i];
-            if (kind != "silent" && kind != "corrupt") {
-                std::fprintf(stderr, "fault-matrix: --only takes silent or corrupt, not '%s'\n",
-                             kind.c_str());
-                return 2;
-            }
-            if (!common::parseNumber(argv[++i], 0, LONG_MAX, n)) {
-                std::fprintf(stderr, "fault-matrix: --only %s needs a byte position from 0\n",
-                             kind.c_str());
-                return 2;
-            }
-            only = true;
-            onlyCase = Case{kind == "silent" ? Kind::Silent : Kind::Corrupt, static_cast<long>(n)};
-        } else if ((a == "--sample" || a == "--jobs") && i + 1 < argc) {
-            if (!common::parseNumber(argv[++i], 1, 1 << 20, n)) {
+    bool signals = false;
+    std::optional<Case> only;  // --only: this case alone
+};
+
+// --only KIND N: the kind is the option's value, the position the word after it.
+bool parseOnly(const std::string& kind, const char* position, Options& options) {
+    if (kind != "silent" && kind != "corrupt") {
+        std::fprintf(stderr, "fault-matrix: --only takes silent or corrupt, not '%s'\n", kind.c_str());
+        return false;
+    }
+    long long n = 0;
+    if (!position || !common::parseNumber(position, 0, LONG_MAX, n)) {
+        std::fprintf(stderr, "fault-matrix: --only %s needs a byte position from 0\n", kind.c_str());
+        return false;
+    }
+    options.only = Case{kind == "silent" ? Kind::Silent : Kind::Corrupt, static_cast<long>(n)};
+    return true;
+}
+
+// Fills `options` from the command line; false (after saying why) when it
+// cannot be run as given.
+bool parseOptions(int argc, char** argv, Options& options) {
+    enum : int { OPT_SAMPLE = 256, OPT_JOBS, OPT_EXAMPLES, OPT_LIST, OPT_SIGNALS, OPT_ONLY };
+    const option table[] = {
+        {"sample", required_argument, nullptr, OPT_SAMPLE},
+        {"jobs", required_argument, nullptr, OPT_JOBS},
+        {"examples", required_argument, nullptr, OPT_EXAMPLES},
+        {"list", no_argument, nullptr, OPT_LIST},
+        {"signals", no_argument, nullptr, OPT_SIGNALS},
+        {"only", required_argument, nullptr, OPT_ONLY},
+        {nullptr, 0, nullptr, 0},
+    };
+    optind = 0;
+    opterr = 0;  // the messages are ours
+    // '+': no reordering, so that --only's position is the word after its kind.
+    for (int c; (c = getopt_long(argc, argv, "+:", table, nullptr)) != -1;) {
+        switch (c) {
+        case OPT_SAMPLE:
+        case OPT_JOBS: {
+            long long n = 0;
+            if (!common::parseNumber(optarg, 1, 1 << 20, n)) {
                 usage();
-                return 2;
+                return false;
             }
-            (a == "--sample" ? sample : jobs) = static_cast<long>(n);
-        } else if (a == "--examples" && i + 1 < argc) {
-            examples = argv[++i];
-        } else if (a == "--list") {
-            listAll = true;
-        } else if (a == "--signals") {
-            signalsMode = true;
-        } else {
+            (c == OPT_SAMPLE ? options.sample : options.jobs) = static_cast<long>(n);
+            break;
+        }
+        case OPT_EXAMPLES: options.examples = optarg; break;
+        case OPT_LIST: options.listAll = true; break;
+        case OPT_SIGNALS: options.signals = true; break;
+        case OPT_ONLY:
+            if (!parseOnly(optarg, optind < argc ? argv[optind++] : nullptr, options)) return false;
+            break;
+        default:
+            std::fprintf(stderr, "fault-matrix: %s\n", common::optionMistake(c, argv).c_str());
             usage();
-            return 2;
+            return false;
         }
     }
-
-    const std::string t046 = textOf(examples + "/strings.046");
-    const std::string t146 = textOf(examples + "/strings.146");
-    if (t046.empty() || t146.empty()) {
-        std::fprintf(stderr, "fault-matrix: no long coding texts in %s\n", examples.c_str());
-        return 2;
+    if (optind < argc) {
+        std::fprintf(stderr, "fault-matrix: unexpected argument '%s'\n", argv[optind]);
+        usage();
+        return false;
     }
+    return true;
+}
+
+// The scratch directory every run's directory goes in; "" when it cannot be made.
+std::string makeBaseDirectory() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantaro-fault-matrix-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
-        return 2;
+        return "";
     }
-    const std::string base = pattern;
-    if (only) {
-        // One case, its directory kept for a look at what it left.
-        const Case& c = onlyCase;
-        const std::string dir = base + "/case";
-        mkdir(dir.c_str(), 0700);
-        int fds[2];
-        if (pipe(fds) != 0) return 2;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            runCase(c, dir, t046, t146, 3600 * SECOND, fdopen(fds[1], "w"));
-        }
-        close(fds[1]);
-        std::string text;
-        char buf[4096];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, n);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const bool passed = collect(text, status).ok;
-        std::printf("%s: %s\n%sdirectory kept: %s\n", describe(c).c_str(),
-                    passed ? "passed" : "FAILED", text.c_str(), dir.c_str());
-        return passed ? 0 : 1;
-    }
-    Runner runner(base, t046, t146, static_cast<int>(jobs));
-    const auto wall0 = std::chrono::steady_clock::now();
+    return pattern;
+}
 
-    // The good run gives the number of module bytes and the time it takes.
+// One case, its directory kept for a look at what it left.
+int runOnly(const Case& c, const std::string& base, const std::string& t046,
+            const std::string& t146) {
+    const std::string dir = base + "/case";
+    mkdir(dir.c_str(), 0700);
+    int fds[2];
+    if (pipe(fds) != 0) return 2;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        runCase(c, dir, t046, t146, 3600 * SECOND, fdopen(fds[1], "w"));
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, n);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const bool passed = collect(text, status).ok;
+    std::printf("%s: %s\n%sdirectory kept: %s\n", describe(c).c_str(), passed ? "passed" : "FAILED",
+                text.c_str(), dir.c_str());
+    return passed ? 0 : 1;
+}
+
+std::vector<pc::Micros> readTimes(const std::string& path) {
+    std::vector<pc::Micros> times;
+    std::ifstream in(path);
+    for (long long t; in >> t;) times.push_back(t);
+    return times;
+}
+
+// What the good run gives the others: its outcome, when each module byte
+// went and each long coding copy was written, and the virtual-time bound.
+struct GoodRun {
+    Outcome outcome;
+    std::vector<pc::Micros> byteTimes;
+    std::vector<pc::Micros> codingWrites;
+    pc::Micros bound = 0;
+};
+
+// False, after saying why, when the good run is not good.
+bool runGood(Runner& runner, const std::string& base, GoodRun& good) {
     const pc::Micros generous = 3600 * SECOND;
-    Outcome good = runner.run({Case{Kind::Good, -1}}, generous)[0];
-    if (!good.ok || good.deviationCount != 0 || !good.backupReplaced || good.unequalCopies != 0) {
-        std::printf("good run failed (unequal copies %d): %s; %ld deviations%s\n", good.unequalCopies,
-                    good.failure.c_str(),
-                    good.deviationCount, good.backupReplaced ? "" : "; no backup written");
-        for (const auto& [what, n] : good.deviations) std::printf("  %ld %s\n", n, what.c_str());
-        removeTree(base);
-        return 1;
+    good.outcome = runner.run({Case{Kind::Good, -1}}, generous)[0];
+    const Outcome& o = good.outcome;
+    if (!o.ok || o.deviationCount != 0 || !o.backupReplaced || o.unequalCopies != 0) {
+        std::printf("good run failed (unequal copies %d): %s; %ld deviations%s\n", o.unequalCopies,
+                    o.failure.c_str(), o.deviationCount, o.backupReplaced ? "" : "; no backup written");
+        for (const auto& [what, n] : o.deviations) std::printf("  %ld %s\n", n, what.c_str());
+        return false;
     }
     // Beyond the good run: once the module stops answering, the block in
     // progress and one read end the connection (41 s at most), the user
     // answers the panel, a second wake-up gets no answer (2 s + 5 s) and its
     // panel too, and "q" shows the 1-second farewell: well under a minute.
     // 240 s leaves room for a corrupted byte's longer roads.
-    const pc::Micros bound =
-        static_cast<pc::Micros>(good.virtualSeconds * SECOND) + 240 * SECOND;
+    good.bound = static_cast<pc::Micros>(o.virtualSeconds * SECOND) + 240 * SECOND;
+    good.byteTimes = readTimes(base + "/module_times.txt");
+    good.codingWrites = readTimes(base + "/coding_writes.txt");
+    if (static_cast<long>(good.byteTimes.size()) != o.moduleBytes) {
+        std::printf("good run: %zu module byte times for %ld module bytes\n", good.byteTimes.size(),
+                    o.moduleBytes);
+        return false;
+    }
+    return true;
+}
 
-    std::vector<pc::Micros> byteTimes;
-    {
-        std::ifstream in(base + "/module_times.txt");
-        for (long long t; in >> t;) byteTimes.push_back(t);
-    }
-    if (static_cast<long>(byteTimes.size()) != good.moduleBytes) {
-        std::printf("good run: %zu module byte times for %ld module bytes\n", byteTimes.size(),
-                    good.moduleBytes);
-        removeTree(base);
-        return 1;
-    }
-    if (signalsMode) {
-        std::vector<pc::Micros> codingWrites;
-        std::ifstream in(base + "/coding_writes.txt");
-        for (long long t; in >> t;) codingWrites.push_back(t);
-        const int result = runSignals(runner, good, byteTimes, codingWrites, sample, bound, listAll);
-        std::printf("wall time: %.1f s (%ld jobs)\n",
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count(),
-                    jobs);
-        removeTree(base);
-        return result;
-    }
-
-    std::vector<Case> cases;
-    long silentPositions = 0, corruptPositions = 0;
-    for (long n = 0; n <= good.moduleBytes; n += sample) {
-        cases.push_back(Case{Kind::Silent, n, n < good.moduleBytes ? byteTimes[n] : -1});
-        ++silentPositions;
-    }
-    for (long n = 0; n <= good.moduleBytes; n += sample) {
-        cases.push_back(Case{Kind::Corrupt, n});
-        ++corruptPositions;
-    }
-    std::vector<Outcome> outcomes = runner.run(cases, bound);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    removeTree(base);
-
+// The fault cases' outcomes summed up, silent [0] and corrupted [1].
+struct FaultTally {
     long failures = 0, replaced[2] = {0, 0}, kept[2] = {0, 0}, unequal[2] = {0, 0},
          withDeviations[2] = {0, 0};
     double maxVirtual[2] = {0, 0};
-    double longestToPanel[3] = {0, 0, 0};
+    double longestToPanel[3] = {0, 0, 0};  // by phase
     double longestToMenu[3] = {0, 0, 0};
     long toldCases[3] = {0, 0, 0};
-    std::map<std::string, long> kinds;
+    std::map<std::string, long> kinds;  // checker deviations, over all runs
     std::map<std::string, long> reasons[2];
     std::vector<std::string> failed;
+};
+
+FaultTally tallyFaults(const std::vector<Case>& cases, const std::vector<Outcome>& outcomes) {
+    FaultTally t;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Outcome& o = outcomes[i];
         const int k = cases[i].kind == Kind::Silent ? 0 : 1;
         if (!o.ok) {
-            ++failures;
-            ++reasons[k][o.failure];
-            failed.push_back(describe(cases[i]) + ": " + o.failure);
+            ++t.failures;
+            ++t.reasons[k][o.failure];
+            t.failed.push_back(describe(cases[i]) + ": " + o.failure);
             continue;
         }
-        replaced[k] += o.backupReplaced;
-        kept[k] += !o.backupReplaced;
-        unequal[k] += o.unequalCopies > 0;
-        withDeviations[k] += o.deviationCount > 0;
-        maxVirtual[k] = std::max(maxVirtual[k], o.virtualSeconds);
+        t.replaced[k] += o.backupReplaced;
+        t.kept[k] += !o.backupReplaced;
+        t.unequal[k] += o.unequalCopies > 0;
+        t.withDeviations[k] += o.deviationCount > 0;
+        t.maxVirtual[k] = std::max(t.maxVirtual[k], o.virtualSeconds);
         if (o.silenceToPanel >= 0) {
-            longestToPanel[o.phase] = std::max(longestToPanel[o.phase], o.silenceToPanel);
-            longestToMenu[o.phase] = std::max(longestToMenu[o.phase], o.silenceToMenu);
-            ++toldCases[o.phase];
+            t.longestToPanel[o.phase] = std::max(t.longestToPanel[o.phase], o.silenceToPanel);
+            t.longestToMenu[o.phase] = std::max(t.longestToMenu[o.phase], o.silenceToMenu);
+            ++t.toldCases[o.phase];
         }
-        for (const auto& [what, n] : o.deviations) kinds[what] += n;
+        for (const auto& [what, n] : o.deviations) t.kinds[what] += n;
     }
+    return t;
+}
 
+void reportFaults(const FaultTally& t, const GoodRun& good, const Options& options, std::size_t runs,
+                  long silentPositions, long corruptPositions, double wall) {
     std::printf("fault matrix: the whole session under the virtual machine\n");
     std::printf("good run: %ld module bytes, %.3f s virtual, 0 deviations, complete backup\n",
-                good.moduleBytes, good.virtualSeconds);
-    std::printf("virtual-time bound: %.3f s (good run + 240 s)\n", bound / 1e6);
-    std::printf("runs: %zu (sample every %ld-th position)\n", cases.size() + 1, sample);
+                good.outcome.moduleBytes, good.outcome.virtualSeconds);
+    std::printf("virtual-time bound: %.3f s (good run + 240 s)\n", good.bound / 1e6);
+    std::printf("runs: %zu (sample every %ld-th position)\n", runs, options.sample);
     std::printf("silent positions: %ld  corrupted positions: %ld\n", silentPositions,
                 corruptPositions);
-    std::printf("failures: %ld\n", failures);
-    std::printf("wall time: %.1f s (%ld jobs)\n", wall, jobs);
+    std::printf("failures: %ld\n", t.failures);
+    std::printf("wall time: %.1f s (%ld jobs)\n", wall, options.jobs);
     const char* names[2] = {"silent", "corrupted"};
     for (int k = 0; k < 2; ++k) {
         std::printf("%-9s: backup complete and in place %ld, old file kept %ld; "
                     "runs with checker deviations %ld; long coding copies left unequal %ld; "
                     "longest run %.3f s virtual\n",
-                    names[k], replaced[k], kept[k], withDeviations[k], unequal[k], maxVirtual[k]);
+                    names[k], t.replaced[k], t.kept[k], t.withDeviations[k], t.unequal[k],
+                    t.maxVirtual[k]);
     }
     std::printf("silent module to the \"Comunicaci\xC3\xB3n perdida\" panel: backup longest %.3f s "
                 "over %ld cases, restore longest %.3f s over %ld cases (bound %.0f s)\n",
-                longestToPanel[IN_BACKUP], toldCases[IN_BACKUP], longestToPanel[IN_RESTORE],
-                toldCases[IN_RESTORE], SILENCE_TO_PANEL_BOUND / 1e6);
+                t.longestToPanel[IN_BACKUP], t.toldCases[IN_BACKUP], t.longestToPanel[IN_RESTORE],
+                t.toldCases[IN_RESTORE], SILENCE_TO_PANEL_BOUND / 1e6);
     std::printf("silent module to the main menu (the panel's key 0.2 s after it shows): backup "
                 "longest %.3f s, restore longest %.3f s\n",
-                longestToMenu[IN_BACKUP], longestToMenu[IN_RESTORE]);
+                t.longestToMenu[IN_BACKUP], t.longestToMenu[IN_RESTORE]);
     for (int k = 0; k < 2; ++k) {
-        for (const auto& [why, n] : reasons[k])
+        for (const auto& [why, n] : t.reasons[k])
             std::printf("%-9s failures: %6ld  %s\n", names[k], n, why.c_str());
     }
     std::vector<std::pair<long, std::string>> byCount;
-    for (const auto& [what, n] : kinds) byCount.push_back({n, what});
+    for (const auto& [what, n] : t.kinds) byCount.push_back({n, what});
     std::sort(byCount.rbegin(), byCount.rend());
     std::printf("checker deviations by kind (all runs):\n");
     for (std::size_t i = 0; i < byCount.size() && i < 12; ++i)
         std::printf("  %7ld  %s\n", byCount[i].first, byCount[i].second.c_str());
     if (byCount.size() > 12) std::printf("  ... %zu kinds more\n", byCount.size() - 12);
-    for (std::size_t i = 0; i < failed.size() && (listAll || i < 20); ++i)
-        std::printf("FAILED %s\n", failed[i].c_str());
-    return failures == 0 ? 0 : 1;
+    for (std::size_t i = 0; i < t.failed.size() && (options.listAll || i < 20); ++i)
+        std::printf("FAILED %s\n", t.failed[i].c_str());
+}
+
+// The module silent from byte N on, and byte N corrupted, for every sampled N.
+int runFaults(Runner& runner, const GoodRun& good, const Options& options,
+              std::chrono::steady_clock::time_point wall0) {
+    const long moduleBytes = good.outcome.moduleBytes;
+    std::vector<Case> cases;
+    long silentPositions = 0, corruptPositions = 0;
+    for (long n = 0; n <= moduleBytes; n += options.sample) {
+        cases.push_back(Case{Kind::Silent, n, n < moduleBytes ? good.byteTimes[n] : -1});
+        ++silentPositions;
+    }
+    for (long n = 0; n <= moduleBytes; n += options.sample) {
+        cases.push_back(Case{Kind::Corrupt, n});
+        ++corruptPositions;
+    }
+    const std::vector<Outcome> outcomes = runner.run(cases, good.bound);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const FaultTally t = tallyFaults(cases, outcomes);
+    reportFaults(t, good, options, cases.size() + 1, silentPositions, corruptPositions, wall);
+    return t.failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) return 2;
+    signalsMode = options.signals;
+
+    const std::string t046 = testpc::readFile(options.examples + "/strings.046");
+    const std::string t146 = testpc::readFile(options.examples + "/strings.146");
+    if (t046.empty() || t146.empty()) {
+        std::fprintf(stderr, "fault-matrix: no long coding texts in %s\n", options.examples.c_str());
+        return 2;
+    }
+    const std::string base = makeBaseDirectory();
+    if (base.empty()) return 2;
+    if (options.only) return runOnly(*options.only, base, t046, t146);
+
+    Runner runner(base, t046, t146, static_cast<int>(options.jobs));
+    const auto wall0 = std::chrono::steady_clock::now();
+    GoodRun good;
+    int result = 1;
+    if (runGood(runner, base, good)) {
+        if (options.signals) {
+            result = runSignals(runner, good.outcome, good.byteTimes, good.codingWrites,
+                                options.sample, good.bound, options.listAll);
+            std::printf("wall time: %.1f s (%ld jobs)\n",
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0)
+                            .count(),
+                        options.jobs);
+        } else {
+            result = runFaults(runner, good, options, wall0);
+        }
+    }
+    removeTree(base);
+    return result;
 }
