@@ -4,9 +4,9 @@
 // It never waits. Each call takes at most one key; a backup, a restore, or a
 // long coding read or save runs to its end inside the call that starts it.
 // Its state is four statics kept for the whole run, across connections:
-// `option` (-1 draw the options, 0 wait for a choice, "1".."7" in progress),
-// `subOption` (-1 just chosen, else the last key), `doors` (door modules
-// present, bit 0 front left .. bit 3 rear right) and `buffer`, the file
+// `option` (OPTION_DRAW, OPTION_WAIT, or "1".."7" in progress), `subOption`
+// (SUBOPTION_CHOSEN, else the last key), `doors` (door modules present, each
+// door's bit of comfortDoors) and `buffer`, the file
 // name being typed. An extended key comes as 0 and then its scan code, in
 // two calls; the scan code counts as the character of the same code, so
 // Page Down (0x51) acts as "Q".
@@ -160,17 +160,39 @@ static bool isNameChar(int key) {
 // the module has no such door.
 static bool doorPresent(const unsigned char* field) { return field[0] != 'S' && field[0] != 0; }
 
+const ComfortDoor comfortDoors[DOOR_COUNT] = {
+    {"Del.Izq.:", "4. \"Long Coding\" puerta Delantera Izquierda", &tEcuData::extra1, 1,
+     LFAddress_1C0, LFAddress_1J0},
+    {"Del.Der.:", "5. \"Long Coding\" puerta Delantera Derecha", &tEcuData::extra4, 2,
+     RFAddress_1C0, RFAddress_1J0},
+    {"Tra.Izq.:", "6. \"Long Coding\" puerta Trasera Izquierda", &tEcuData::extra7, 4,
+     LRAddress_1C0, LRAddress_1J0},
+    {"Tra.Der.:", "7. \"Long Coding\" puerta Trasera Derecha", &tEcuData::extra10, 8,
+     RRAddress_1C0, RRAddress_1J0},
+};
+
 static int doorsOf(const tEcuData& data) {
     int mask = 0;
-    if (doorPresent(data.extra1)) mask |= 1;
-    if (doorPresent(data.extra4)) mask |= 2;
-    if (doorPresent(data.extra7)) mask |= 4;
-    if (doorPresent(data.extra10)) mask |= 8;
+    for (const ComfortDoor& door : comfortDoors)
+        if (doorPresent(data.*door.field)) mask |= door.bit;
     return mask;
 }
 
 static bool family1C0(const tEcuData& data) {
     return strncmp((const char*)data.partNumber, "1C0", 3) == 0;
+}
+
+// Where the connected module's family keeps the long coding bytes of the
+// module itself (door: nullptr) or of a door.
+struct AddressTable {
+    const short (*rows)[3];
+    int count;
+};
+static AddressTable addressTable(const tEcuData& data, const ComfortDoor* door) {
+    const bool is1C0 = family1C0(data);
+    if (door) return {is1C0 ? door->table1C0 : door->table1J0, DOOR_CODING_BYTES};
+    if (is1C0) return {ecuAddress_1C0, (int)(sizeof ecuAddress_1C0 / sizeof ecuAddress_1C0[0])};
+    return {ecuAddress_1J0, (int)(sizeof ecuAddress_1J0 / sizeof ecuAddress_1J0[0])};
 }
 
 // The outcome of the last operation stands where the prompt would, on the
@@ -226,7 +248,7 @@ static void askBeforeRestoring(const tEcuData& data) {
 
 // One step of the file-name entry of option "1" (backup) or "2" (restore).
 static void fileNameEntry(const tEcuData& data, int* option, int subOption, char* buffer) {
-    if (subOption == -1) {
+    if (subOption == SUBOPTION_CHOSEN) {
         drawText(5, 23,
                  *option == '1' ? "Back-Up EPROM: Introduzca nombre (8 letras) luego <INTRO>:"
                                 : "Restore EPROM: Introduzca nombre (8 letras) luego <INTRO>:",
@@ -253,7 +275,7 @@ static void fileNameEntry(const tEcuData& data, int* option, int subOption, char
             }
         }
         discardTypedKeys();
-        *option = -1;
+        *option = OPTION_DRAW;
         return;
     } else if (isNameChar(subOption)) {
         if (length < NAME_LENGTH) {
@@ -267,36 +289,22 @@ static void fileNameEntry(const tEcuData& data, int* option, int subOption, char
     drawText(63 + length, 23, ".out ", pc::LIGHT_GREEN_ON_BROWN);
 }
 
-// Options "4" to "7": a door's label, its bit in `doors`, its tables.
-struct DoorOption {
-    const char* intro;
-    int bit;
-    const short (*table1C0)[3];
-    const short (*table1J0)[3];
-};
-static const DoorOption doorOptions[4] = {
-    {"Del.Izq.:", 1, LFAddress_1C0, LFAddress_1J0},
-    {"Del.Der.:", 2, RFAddress_1C0, RFAddress_1J0},
-    {"Tra.Izq.:", 4, LRAddress_1C0, LRAddress_1J0},
-    {"Tra.Der.:", 8, RRAddress_1C0, RRAddress_1J0},
-};
-
 // The menu's state, kept for the whole run. File-scope rather than inside
 // menuComfort only so that execComfort can set `option` back when the module,
 // not the menu, ended a connection.
-static int option = -1;
-static int subOption = -1;
+static int option = OPTION_DRAW;
+static int subOption = SUBOPTION_CHOSEN;
 static int doors = 0;
 static char buffer[15] = "";
 
 static int longCodingCopies(const tEcuData& data, short copies[][3]) {
-    const bool is1C0 = family1C0(data);
-    const short (*own)[3] = is1C0 ? ecuAddress_1C0 : ecuAddress_1J0;
     int n = 0;
-    for (int k = 0; k < (is1C0 ? 8 : 6); k++, n++) memcpy(copies[n], own[k], sizeof copies[n]);
-    for (const DoorOption& door : doorOptions)
-        for (int k = 0; k < 10; k++, n++)
-            memcpy(copies[n], (is1C0 ? door.table1C0 : door.table1J0)[k], sizeof copies[n]);
+    const AddressTable own = addressTable(data, nullptr);
+    for (int k = 0; k < own.count; k++, n++) memcpy(copies[n], own.rows[k], sizeof copies[n]);
+    for (const ComfortDoor& door : comfortDoors) {
+        const AddressTable table = addressTable(data, &door);
+        for (int k = 0; k < table.count; k++, n++) memcpy(copies[n], table.rows[k], sizeof copies[n]);
+    }
     return n;
 }
 
@@ -306,7 +314,7 @@ static int longCodingCopies(const tEcuData& data, short copies[][3]) {
 static int afterOperation() {
     discardTypedKeys();
     if (!linkLost) return 0;
-    option = -1;
+    option = OPTION_DRAW;
     buffer[0] = 0;
     return -1;
 }
@@ -314,73 +322,73 @@ static int afterOperation() {
 int menuComfort(tEcuData data) {
     int retVal = 0;
 
-    if (option == -1) {
+    if (option == OPTION_DRAW) {
         doors = doorsOf(data);
         viewComfortOptions(doors);
         if (operationNotice()[0]) drawNotice();
-        option = 0;
+        option = OPTION_WAIT;
     }
 
     if (!pc::kbhit()) return 0;
     int key = pc::getch();
 
-    if (option == 0) {
+    if (option == OPTION_WAIT) {
         // The notice has been seen: the key ends it.
         if (operationNotice()[0]) {
             clearOperationNotice();
             eraseNotice();
         }
         option = key;
-        subOption = -1;
+        subOption = SUBOPTION_CHOSEN;
         buffer[0] = 0;
     } else if (option == '2' && restoreAwaitsAnswer()) {
         // The answer to the question about another module's file.
         short copies[48][3];
         restoreAnswered(key, copies, longCodingCopies(data, copies));
-        option = -1;
+        option = OPTION_DRAW;
         buffer[0] = 0;
         return afterOperation();
     } else {
         subOption = key;
         if (isLeaveKey(key)) {
-            option = -1;
+            option = OPTION_DRAW;
             buffer[0] = 0;
             return 0;
         }
     }
 
-    bool is1C0 = family1C0(data);
     switch (option) {
     case pc::keys::ESCAPE:
     case 'Q':
     case 'q':
-        option = -1;
+        option = OPTION_DRAW;
         retVal = -1;
         break;
     case '1':
     case '2':
         fileNameEntry(data, &option, subOption, buffer);
-        if (option == -1) retVal = afterOperation();
+        if (option == OPTION_DRAW) retVal = afterOperation();
         break;
-    case '3':
-        handleLongCoding("Comfort:", &option, &subOption, is1C0 ? ecuAddress_1C0 : ecuAddress_1J0,
-                         is1C0 ? 8 : 6, texts0);
-        if (subOption == -1 || option == -1) retVal = afterOperation();
+    case '3': {
+        const AddressTable own = addressTable(data, nullptr);
+        handleLongCoding("Comfort:", &option, &subOption, own.rows, own.count, texts0);
+        if (subOption == SUBOPTION_CHOSEN || option == OPTION_DRAW) retVal = afterOperation();
         break;
+    }
     case '4':
     case '5':
     case '6':
     case '7': {
-        const DoorOption& door = doorOptions[option - '4'];
+        const ComfortDoor& door = comfortDoors[option - '4'];
         if (doors & door.bit) {
-            handleLongCoding(door.intro, &option, &subOption,
-                             is1C0 ? door.table1C0 : door.table1J0, 10, texts1);
-            if (subOption == -1 || option == -1) retVal = afterOperation();
+            const AddressTable table = addressTable(data, &door);
+            handleLongCoding(door.intro, &option, &subOption, table.rows, table.count, texts1);
+            if (subOption == SUBOPTION_CHOSEN || option == OPTION_DRAW) retVal = afterOperation();
         }
         break;
     }
     default:
-        option = -1;  // not an option: the panel is drawn again next call
+        option = OPTION_DRAW;  // not an option: the panel is drawn again next call
         break;
     }
     return retVal;
@@ -414,13 +422,13 @@ int execComfort() {
     tellLinkFailure();
     // A link the module dropped leaves the menu where it was; the next
     // connection must start by drawing the options, as after Escape.
-    option = -1;
+    option = OPTION_DRAW;
     return 0;
 }
 
 void resetComfortMenu() {
-    option = -1;
-    subOption = -1;
+    option = OPTION_DRAW;
+    subOption = SUBOPTION_CHOSEN;
     doors = 0;
     buffer[0] = '\0';
 }

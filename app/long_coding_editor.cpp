@@ -58,7 +58,7 @@ static void tellSaved() {
 
 int handleLongCoding(const char* intro, int* option, int* subOption, const short address[][3],
                      int addrCount, char texts[][9][80]) {
-    if (*subOption == -1) {
+    if (*subOption == SUBOPTION_CHOSEN) {
         readLongCoding(address, addrCount, conf);
         curByte = 0;
         curBit = 0;
@@ -76,7 +76,7 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
     case pc::scan::F3:
         saveLongCoding(address, addrCount, conf, origConf);
         tellSaved();
-        *option = -1;
+        *option = OPTION_DRAW;
         break;
     case pc::scan::UP:
         curBit--;

@@ -223,6 +223,25 @@ void vantaroMain();
 
 int execComfort();
 int menuComfort(tEcuData data);
+
+// The menu's `option`: besides the key of the option in progress, these two.
+const int OPTION_DRAW = -1;  // draw the options on the next call
+const int OPTION_WAIT = 0;   // the options are drawn: wait for a choice
+// Its `subOption`: besides the last key, this one.
+const int SUBOPTION_CHOSEN = -1;  // the option has just been chosen: begin it
+
+// The four door modules, options "4" to "7" of the menu in this order.
+struct ComfortDoor {
+    const char* intro;                  // the long coding editor's label
+    const char* optionText;             // the option on the menu
+    unsigned char (tEcuData::*field)[50];  // the identification field that tells it is there
+    int bit;                            // its bit in the menu's mask of doors present
+    const short (*table1C0)[3];         // its long coding bytes, by family
+    const short (*table1J0)[3];
+};
+const int DOOR_COUNT = 4;
+const int DOOR_CODING_BYTES = 10;
+extern const ComfortDoor comfortDoors[DOOR_COUNT];
 extern const short ecuAddress_1C0[8][3];
 extern const short ecuAddress_1J0[6][3];
 extern const short LFAddress_1C0[10][3];

@@ -67,10 +67,8 @@ void viewComfortOptions(int doors) {
     drawText(20, 12, "1. Realizar Back-Up desde CCM a fichero", pc::WHITE_ON_BROWN);
     drawText(20, 13, "2. Restaurar Back-Up EPROM desde fichero", pc::WHITE_ON_BROWN);
     drawText(20, 14, "3. \"Long Coding\" m\xA2" "dulo comfort", pc::WHITE_ON_BROWN);
-    drawText(20, 15, "4. \"Long Coding\" puerta Delantera Izquierda", (doors & 1) ? lit : dim);
-    drawText(20, 16, "5. \"Long Coding\" puerta Delantera Derecha", (doors & 2) ? lit : dim);
-    drawText(20, 17, "6. \"Long Coding\" puerta Trasera Izquierda", (doors & 4) ? lit : dim);
-    drawText(20, 18, "7. \"Long Coding\" puerta Trasera Derecha", (doors & 8) ? lit : dim);
+    for (int k = 0; k < DOOR_COUNT; k++)
+        drawText(20, 15 + k, comfortDoors[k].optionText, (doors & comfortDoors[k].bit) ? lit : dim);
     drawText(5, 23, "Pulse opci\xA2n (ESC o Q para volver al menu principal)...               ",
              pc::LIGHT_CYAN_ON_BROWN);
 }

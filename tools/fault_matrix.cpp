@@ -129,8 +129,8 @@ void writeFile(const std::string& path, const std::string& text) {
 std::vector<const short*> longCodingRows() {
     std::vector<const short*> rows;
     for (const auto& row : ecuAddress_1C0) rows.push_back(row);
-    for (const short(*door)[3] : {LFAddress_1C0, RFAddress_1C0, LRAddress_1C0, RRAddress_1C0})
-        for (int k = 0; k < 10; ++k) rows.push_back(door[k]);
+    for (const ComfortDoor& door : comfortDoors)
+        for (int k = 0; k < DOOR_CODING_BYTES; ++k) rows.push_back(door.table1C0[k]);
     return rows;
 }
 
