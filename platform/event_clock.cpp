@@ -1,16 +1,9 @@
-// Both clocks. Each keeps a queue of events and runs them from the
-// program's own waits. The virtual one jumps from event to event; the real
-// one sleeps in ppoll on the watched descriptors until the next event or the
-// deadline, and serves the descriptors in the same thread.
+// The process's clock, and the virtual one: it keeps a queue of events and
+// runs them from the program's own waits, jumping from event to event. The
+// real clock is the system's (platform/real_clock.cpp on Linux).
 #include "platform/event_clock.h"
 
-#include <poll.h>
-#include <sys/prctl.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <memory>
 
 #include "common/event_queue.h"
@@ -19,14 +12,6 @@ namespace pc {
 namespace {
 
 using common::EventQueue;
-
-struct Watch {
-    int fd;
-    DescriptorReady onReady;
-};
-const int MAX_WATCHES = 8;
-Watch watches[MAX_WATCHES];
-int watchCount = 0;
 
 class VirtualClock final : public EventClock {
 public:
@@ -51,64 +36,6 @@ private:
     EventQueue queue_;
 };
 
-class RealClock final : public EventClock {
-public:
-    RealClock() : start_(std::chrono::steady_clock::now()) {
-        // Waits end when they are due, not up to 50 us later: the link's
-        // 1 ms pauses and the module's latencies are short.
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    }
-    Micros now() const override {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - start_)
-            .count();
-    }
-    void at(Micros t, std::function<void()> fn) override { queue_.at(t, std::move(fn)); }
-    void waitUntil(Micros t, const std::function<bool()>& ready) override {
-        for (;;) {
-            queue_.runUntil(now());
-            if (ready && ready()) return;
-            const Micros n = now();
-            if (n >= t) return;
-            const Micros until = queue_.empty() ? t : std::min(t, queue_.nextTime());
-            if (sleepUntil(n, until)) return;
-        }
-    }
-
-private:
-    // One ppoll until `until` (or a descriptor); true when a handler asked
-    // for the wait to end.
-    static bool sleepUntil(Micros n, Micros until) {
-        pollfd fds[MAX_WATCHES];
-        const int count = watchCount;
-        for (int i = 0; i < count; ++i) fds[i] = pollfd{watches[i].fd, POLLIN, 0};
-        timespec timeout;
-        const timespec* limit = nullptr;
-        if (until != FOREVER) {
-            const Micros wait = until - n;
-            timeout.tv_sec = static_cast<time_t>(wait / 1000000);
-            timeout.tv_nsec = static_cast<long>(wait % 1000000) * 1000L;
-            limit = &timeout;
-        }
-        if (ppoll(fds, static_cast<nfds_t>(count), limit, nullptr) <= 0) return false;
-        bool end = false;
-        for (int i = 0; i < count; ++i) {
-            if (!fds[i].revents) continue;
-            // A handler may have unwatched this or another descriptor.
-            for (int w = 0; w < watchCount; ++w)
-                if (watches[w].fd == fds[i].fd) {
-                    DescriptorReady onReady = watches[w].onReady;
-                    end = onReady(fds[i].revents) || end;
-                    break;
-                }
-        }
-        return end;
-    }
-
-    std::chrono::steady_clock::time_point start_;
-    EventQueue queue_;
-};
-
 std::unique_ptr<EventClock>& current() {
     static std::unique_ptr<EventClock> clock = std::make_unique<VirtualClock>();
     return clock;
@@ -117,22 +44,8 @@ std::unique_ptr<EventClock>& current() {
 }  // namespace
 
 EventClock& eventClock() { return *current(); }
-void useRealClock() { current() = std::make_unique<RealClock>(); }
+void useRealClock() { current() = makeRealClock(); }
 void useVirtualClock() { current() = std::make_unique<VirtualClock>(); }
-
-void watchDescriptor(int fd, DescriptorReady onReady) {
-    unwatchDescriptor(fd);
-    if (watchCount < MAX_WATCHES) watches[watchCount++] = Watch{fd, std::move(onReady)};
-}
-
-void unwatchDescriptor(int fd) {
-    for (int i = 0; i < watchCount; ++i)
-        if (watches[i].fd == fd) {
-            for (int j = i + 1; j < watchCount; ++j) watches[j - 1] = std::move(watches[j]);
-            watches[--watchCount] = Watch{-1, nullptr};
-            return;
-        }
-}
 
 long ticksAt(Micros t) { return static_cast<long>(std::floor(t * TICKS_PER_SECOND / 1e6)); }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "common/time_units.h"
 
@@ -40,6 +41,8 @@ public:
 // The process's clock; virtual until useRealClock() is called.
 EventClock& eventClock();
 void useRealClock();
+// The system's clock, for useRealClock (one per system).
+std::unique_ptr<EventClock> makeRealClock();
 // A fresh virtual clock at time 0 (tests call it once per test).
 void useVirtualClock();
 

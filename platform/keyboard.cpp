@@ -3,10 +3,6 @@
 // machine the queue is a script of keys each due at a virtual time; under
 // the real machine it is filled from the terminal, and getch sleeps in the
 // clock's wait with the terminal watched too until a key comes.
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <deque>
 
 #include "platform/event_clock.h"
@@ -53,23 +49,11 @@ bool collectTerminalKeys() {
     return true;
 }
 
-// Watches the terminal for the length of one wait, which ends when it has
-// something to read, a signal was taken or termination is due.
-void awaitTerminal() {
-    watchDescriptor(STDIN_FILENO, [](short revents) {
-        // The terminal is gone; nothing will ever arrive.
-        if (revents & (POLLHUP | POLLERR | POLLNVAL)) requestTermination(SIGHUP);
-        return true;
-    });
-    eventClock().waitUntil(FOREVER, terminationDue);
-    unwatchDescriptor(STDIN_FILENO);
-}
-
 int realGetch() {
     for (;;) {
         atWaitingPoint();
         if (collectTerminalKeys()) return popPending();
-        awaitTerminal();
+        terminalAwaitKey();
     }
 }
 

@@ -34,7 +34,7 @@ void stamp() {
 
 bool openLineTrace(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> lk(traceMutex);
-    traceFile = std::fopen(path.c_str(), "w");
+    traceFile = std::fopen(path.c_str(), "wb");
     if (!traceFile) {
         error = path + ": " + std::strerror(errno);
         return false;

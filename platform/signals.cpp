@@ -1,7 +1,7 @@
 // Signals, taken in the program's own waits: they are blocked and read from
 // a signalfd that every wait of the real clock sleeps on, so that the
 // cleanups, COM1 and the terminal are given back in order and never from a
-// signal handler.
+// signal handler (platform/termination.cpp).
 //
 // - SIGTERM, SIGHUP and SIGQUIT become a termination request that the
 //   program takes at its next waiting point; SIGINT calls whatever vector
@@ -17,8 +17,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/event_clock.h"
@@ -32,15 +30,8 @@ namespace {
 
 const int TAKEN[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 
-int terminationSignal = 0;
 bool redrawPending = false;
 bool suspendPending = false;
-bool ending = false;
-
-void (*cleanups[16])();
-int cleanupCount = 0;
-
-int terminationHolds = 0;
 
 int signalFd = -1;
 
@@ -99,44 +90,11 @@ void suspend() {
     terminalResized();
 }
 
-[[noreturn]] void endProgram(int signal) {
-    // A cleanup that waits must not start the ending over again.
-    ending = true;
-    for (int i = cleanupCount - 1; i >= 0; --i) cleanups[i]();
-    com1Close();
-    stopRealMachine();
-    std::fflush(nullptr);
-    std::_Exit(128 + signal);
-}
-
 }  // namespace
 
-void requestTermination(int signal) {
-    if (terminationSignal == 0) terminationSignal = signal;
-}
-
-bool terminationRequested() { return terminationSignal != 0; }
-
-bool terminationDue() { return terminationRequested() && !ending && terminationHolds == 0; }
-
-void holdTermination() { ++terminationHolds; }
-
-void releaseTermination() {
-    if (terminationHolds > 0) --terminationHolds;
-}
-
-void onTermination(void (*cleanup)()) {
-    if (cleanupCount < static_cast<int>(sizeof cleanups / sizeof cleanups[0]))
-        cleanups[cleanupCount++] = cleanup;
-}
-
-void resetTermination() {
-    terminationSignal = 0;
+void resetSignals() {
     redrawPending = false;
     suspendPending = false;
-    ending = false;
-    cleanupCount = 0;
-    terminationHolds = 0;
 }
 
 bool startSignals(std::string& error) {
@@ -158,7 +116,7 @@ bool startSignals(std::string& error) {
 }
 
 void takePendingSignals() {
-    if (terminationDue()) endProgram(terminationSignal);
+    takePendingTermination();
     if (suspendPending) {
         suspendPending = false;
         suspend();

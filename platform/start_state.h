@@ -9,7 +9,7 @@ namespace pc {
 void resetCom1();             // platform/com1.cpp: no backend, the UART idle
 void resetVectors();          // platform/vectors.cpp: the system's vectors
 void resetSettings();         // platform/settings.cpp: the default login code
-void resetTermination();      // platform/signals.cpp: no request, hold or cleanup
+void resetTermination();      // platform/termination.cpp: no request, hold or cleanup
 void resetLineTrace();        // platform/line_trace.cpp: no trace
 void resetFileReplacement();  // platform/file_replacement.cpp: none in progress
 

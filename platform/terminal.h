@@ -42,19 +42,31 @@ void terminalResized();
 // curses is taken on the way.
 enum class TerminalKey { None, Plain, Extended };
 TerminalKey terminalReadKey(int& code);
+// Sleeps in the clock's wait until the terminal has something to read, a
+// request of the system came or termination is due
+// (platform/terminal_wait.cpp on Linux).
+void terminalAwaitKey();
 
 /* ---- platform/keyboard.cpp ---------------------------------------------- */
 
 // Real or scripted keys; both start empty.
 void resetKeyboard(bool real);
 
-/* ---- platform/signals.cpp ----------------------------------------------- */
+/* ---- platform/signals.cpp (Linux), platform/win/console_control.cpp ----- */
 
-// Blocks the signals the program takes in this thread (and all it starts)
-// and has every wait of the real clock read them.
+// Has every wait of the real clock take the system's requests: signals on
+// Linux (blocked in this thread and all it starts), console control events
+// on Windows.
 bool startSignals(std::string& error);
 // A pending termination, suspension, resize or redraw, taken at a waiting
 // point.
 void takePendingSignals();
+// No suspension or redraw pending (part of resetTermination).
+void resetSignals();
+
+/* ---- platform/termination.cpp ------------------------------------------- */
+
+// A termination that is due ends the program here, after the cleanups.
+void takePendingTermination();
 
 }  // namespace pc

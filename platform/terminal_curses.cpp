@@ -11,6 +11,7 @@
 // ASCII stand-ins. A terminal that cannot place the cursor is refused.
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -28,6 +29,7 @@
 #include "platform/keys.h"
 #include "platform/monochrome_look.h"
 #include "platform/terminal.h"
+#include "platform/typed_character.h"
 
 namespace pc {
 namespace {
@@ -177,6 +179,17 @@ bool canPlaceCursor(std::string& error) {
     return addressable;
 }
 
+// Ctrl-S and Ctrl-Q are keys to the program, not the terminal's flow
+// control: a terminal stopped by Ctrl-S would hold the program in write()
+// while the module waits for its next byte. endwin() gives the settings
+// found at the start back, flow control with them.
+void stopFlowControl() {
+    termios modes;
+    if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXANY);
+    if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 }  // namespace
 
 bool terminalStart(std::string& error) {
@@ -208,6 +221,7 @@ bool terminalStart(std::string& error) {
     nodelay(stdscr, TRUE);
     // An update is always sent whole: no look at the keyboard in every one.
     typeahead(-1);
+    stopFlowControl();
     curs_set(0);
     setUpColours();
     placeScreen();
@@ -312,19 +326,9 @@ TerminalKey terminalReadKey(int& code) {
                 continue;  // a key the PC keyboard does not have
             }
         }
-        switch (ch) {
-        case '\r': case '\n': code = keys::ENTER; return TerminalKey::Plain;
-        case 127: case 8: code = keys::BACKSPACE; return TerminalKey::Plain;
-        default: break;
-        }
-        if (ch == 0) continue;  // would read as an extended key
-        if (ch < 0x20) {
-            code = static_cast<int>(ch);  // Escape, Tab, Ctrl keys as on the PC
-            return TerminalKey::Plain;
-        }
-        int b = unicodeToCp437(static_cast<char32_t>(ch));
-        if (b > 0) {
-            code = b;
+        const int typed = typedCharacterCode(static_cast<char32_t>(ch));
+        if (typed >= 0) {
+            code = typed;
             return TerminalKey::Plain;
         }
     }

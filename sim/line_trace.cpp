@@ -20,7 +20,7 @@ LineTrace::~LineTrace() {
 
 void LineTrace::open(const std::string& path) {
     if (path.empty()) return;
-    file_ = std::fopen(path.c_str(), "w");
+    file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
         throw std::runtime_error("cannot write the trace file " + path + ": " +
                                  std::strerror(errno));

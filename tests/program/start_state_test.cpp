@@ -12,6 +12,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/virtual_pc.h"
 
 namespace {
 
@@ -94,6 +95,23 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     pc::startVirtualMachine();
     menuComfort(ecuData);
     EXPECT_FALSE(screenBlank());
+}
+
+// A virtual PC made while another is alive starts the machine over, which
+// frees the first one's line; the first one going afterwards must leave the
+// new line wired, even when the new line sits where the old one was freed.
+TEST(StartState, AVirtualPcThatGoesLeavesTheNextOnesLineWired) {
+    for (int round = 0; round < 4; round++) {
+        auto first = std::make_unique<testpc::VirtualPc>();
+        auto second = std::make_unique<testpc::VirtualPc>();
+        EXPECT_THROW(first->line(), std::logic_error);
+        first.reset();
+        ASSERT_NE(pc::com1Backend(), nullptr) << "round " << round;
+        EXPECT_TRUE(pc::com1Open(9600));
+        pc::com1Close();
+        second.reset();
+        EXPECT_EQ(pc::com1Backend(), nullptr);
+    }
 }
 
 }  // namespace

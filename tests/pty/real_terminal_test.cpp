@@ -208,6 +208,8 @@ TEST_F(RealTerminal, TerminalKeysBecomePcCodes) {
         {"\x1bOF", std::string("\0\x4F", 2)},       {"\x1b[5~", std::string("\0\x49", 2)},
         {"\x1b[6~", std::string("\0\x51", 2)},      {"\x1b[2~", std::string("\0\x52", 2)},
         {"\x1b[3~", std::string("\0\x53", 2)},      {"\xC3\xB1", "\xA4"},  // n with tilde
+        // The shapes of Enter, Backspace and Escape typed as text: no keys.
+        {"\xE2\x99\xAA\xE2\x97\x98\xE2\x86\x90" "a", "a"},
     };
     for (const Case& c : cases) {
         type(c.typed);
@@ -220,6 +222,38 @@ TEST_F(RealTerminal, TerminalKeysBecomePcCodes) {
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_TRUE(terminalRestored());
     EXPECT_GT(screenBytes_.load(), 0);
+}
+
+// Reports every key and shows how many came at the top left, until 'q'.
+void echoKeysOnScreen() {
+    for (int n = 0;; ++n) {
+        pc::gotoxy(1, 1);
+        pc::putch('0' + n % 10);
+        const int c = pc::getch();
+        report(static_cast<unsigned char>(c));
+        if (c == 'q') return;
+    }
+}
+
+TEST_F(RealTerminal, CtrlSIsAKeyAndTheScreenGoesOn) {
+    start(echoKeysOnScreen);
+    type("x");
+    ASSERT_EQ(reports(1), "x");
+    termios t{};
+    ASSERT_EQ(tcgetattr(master_, &t), 0);
+    EXPECT_FALSE(t.c_iflag & IXON) << "the terminal's flow control is on";
+    const int shown = screenBytes_.load();
+    type("\x13");
+    EXPECT_EQ(reports(1), "\x13") << "Ctrl-S did not reach the program";
+    type("y");
+    EXPECT_EQ(reports(1), "y");
+    for (int i = 0; i < 200 && screenBytes_.load() == shown; ++i) usleep(10000);
+    EXPECT_GT(screenBytes_.load(), shown) << "the screen stopped after Ctrl-S";
+    type("q");
+    EXPECT_EQ(exitStatus(), 0);
+    ASSERT_EQ(tcgetattr(master_, &t), 0);
+    EXPECT_TRUE(t.c_iflag & IXON) << "flow control not given back";
+    EXPECT_TRUE(terminalRestored());
 }
 
 void registerCleanupsAndEchoKeys() {

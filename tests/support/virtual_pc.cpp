@@ -9,6 +9,33 @@
 
 namespace testpc {
 
+// What COM1 holds: the line, and word to its virtual PC when COM1 drops
+// it, so that the virtual PC never looks at a freed line (whose address the
+// next line may well have).
+class WiredLine final : public pc::Com1Backend {
+public:
+    WiredLine(std::unique_ptr<pc::SimulatedLine> line, VirtualPc* owner)
+        : line_(std::move(line)), owner_(owner) {}
+    ~WiredLine() override {
+        if (owner_) {
+            owner_->line_ = nullptr;
+            owner_->wired_ = nullptr;
+        }
+    }
+    void release() { owner_ = nullptr; }
+
+    bool open(long baud, std::string& error) override { return line_->open(baud, error); }
+    void setSpeed(long baud) override { line_->setSpeed(baud); }
+    void write(unsigned char byte) override { line_->write(byte); }
+    void close() override { line_->close(); }
+    std::string deviceName() const override { return line_->deviceName(); }
+    bool wakeupRefused() override { return line_->wakeupRefused(); }
+
+private:
+    std::unique_ptr<pc::SimulatedLine> line_;
+    VirtualPc* owner_;
+};
+
 void CablePeer::fromProgram(std::uint8_t byte, long baud) {
     if (echo && host) host->toProgram(byte);
     if (onByte) onByte(byte, baud);
@@ -33,24 +60,33 @@ VirtualPc::VirtualPc(std::unique_ptr<sim::LinePeer> peer) {
 }
 
 VirtualPc::~VirtualPc() {
-    // Another virtual PC may have wired its own line in meanwhile.
-    if (pc::com1Backend() == line_) pc::useCom1(nullptr);
+    if (!wired_) return;  // dropped already: another line is wired in
+    wired_->release();
+    pc::useCom1(nullptr);
 }
 
 void VirtualPc::wire(std::unique_ptr<pc::SimulatedLine> line) {
+    if (wired_) wired_->release();  // the line that goes has nothing to tell
     line_ = line.get();
-    pc::useCom1(std::move(line));
+    auto wired = std::make_unique<WiredLine>(std::move(line), this);
+    wired_ = wired.get();
+    pc::useCom1(std::move(wired));
 }
 
 void VirtualPc::wireModule(const sim::Config& config) {
     cable_ = nullptr;
-    auto line = std::make_unique<pc::SimulatedLine>(config);
-    line_ = line.get();
-    pc::useCom1(std::move(line));
+    wire(std::make_unique<pc::SimulatedLine>(config));
+}
+
+pc::SimulatedLine& VirtualPc::wiredLine() const {
+    if (!line_) {
+        throw std::logic_error("COM1 no longer holds this virtual PC's line");
+    }
+    return *line_;
 }
 
 sim::Module& VirtualPc::module() {
-    sim::Module* m = line_->module();
+    sim::Module* m = wiredLine().module();
     if (!m) {
         throw std::logic_error("no module model wired to COM1");
     }

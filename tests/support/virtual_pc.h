@@ -30,6 +30,8 @@ public:
 
 struct CableOnly {};
 
+class WiredLine;
+
 class VirtualPc {
 public:
     // COM1 wired to the module model.
@@ -38,21 +40,22 @@ public:
     explicit VirtualPc(CableOnly);
     // COM1 wired to a peer of the test's own.
     explicit VirtualPc(std::unique_ptr<sim::LinePeer> peer);
-    // COM1 is left with no backend, unless another line was wired in since.
+    // COM1 is left with no backend, unless another line was wired in since
+    // (another virtual PC, or a new virtual machine's start, drops this one's).
     ~VirtualPc();
     VirtualPc(const VirtualPc&) = delete;
     VirtualPc& operator=(const VirtualPc&) = delete;
 
-    pc::SimulatedLine& line() { return *line_; }
-    sim::LineHost& host() { return line_->host(); }
+    pc::SimulatedLine& line() { return wiredLine(); }
+    sim::LineHost& host() { return wiredLine().host(); }
     // The module model; fails the test when another far end is wired in.
     sim::Module& module();
     CablePeer& cable();
 
     // What COM1 put on the line (t: when each byte completed).
-    const std::vector<pc::SimulatedLine::Sent>& sent() const { return line_->sent(); }
+    const std::vector<pc::SimulatedLine::Sent>& sent() const { return wiredLine().sent(); }
     // What the far end put on the line towards COM1 while the port was open.
-    const std::vector<pc::SimulatedLine::Sent>& received() const { return line_->received(); }
+    const std::vector<pc::SimulatedLine::Sent>& received() const { return wiredLine().received(); }
     // Just the bytes, optionally only those sent at `baud`.
     std::vector<unsigned char> sentBytes(long baud = 0) const;
     // When sent()[i] started on the wire.
@@ -70,8 +73,12 @@ public:
     void deliverAt(pc::Micros t, const std::vector<unsigned char>& bytes);
 
 private:
+    friend class WiredLine;
     void wire(std::unique_ptr<pc::SimulatedLine> line);
-    pc::SimulatedLine* line_ = nullptr;  // owned by the COM1 stand-in
+    pc::SimulatedLine& wiredLine() const;
+    // Owned by the COM1 stand-in; null once COM1 has dropped it.
+    pc::SimulatedLine* line_ = nullptr;
+    WiredLine* wired_ = nullptr;
     CablePeer* cable_ = nullptr;
 };
 

@@ -1,0 +1,67 @@
+// Termination of the program: requests, holds and the cleanups, taken at
+// the program's waiting points so that the cleanups, COM1 and the terminal
+// are given back in order. What asks for it is the system's (signals on
+// Linux, console control events on Windows).
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/start_state.h"
+#include "platform/terminal.h"
+
+namespace pc {
+namespace {
+
+int terminationSignal = 0;
+bool ending = false;
+
+void (*cleanups[16])();
+int cleanupCount = 0;
+
+int terminationHolds = 0;
+
+[[noreturn]] void endProgram(int signal) {
+    // A cleanup that waits must not start the ending over again.
+    ending = true;
+    for (int i = cleanupCount - 1; i >= 0; --i) cleanups[i]();
+    com1Close();
+    stopRealMachine();
+    std::fflush(nullptr);
+    std::_Exit(128 + signal);
+}
+
+}  // namespace
+
+void requestTermination(int signal) {
+    if (terminationSignal == 0) terminationSignal = signal;
+}
+
+bool terminationRequested() { return terminationSignal != 0; }
+
+bool terminationDue() { return terminationRequested() && !ending && terminationHolds == 0; }
+
+void holdTermination() { ++terminationHolds; }
+
+void releaseTermination() {
+    if (terminationHolds > 0) --terminationHolds;
+}
+
+void onTermination(void (*cleanup)()) {
+    if (cleanupCount < static_cast<int>(sizeof cleanups / sizeof cleanups[0]))
+        cleanups[cleanupCount++] = cleanup;
+}
+
+void takePendingTermination() {
+    if (terminationDue()) endProgram(terminationSignal);
+}
+
+void resetTermination() {
+    terminationSignal = 0;
+    ending = false;
+    cleanupCount = 0;
+    terminationHolds = 0;
+    resetSignals();
+}
+
+}  // namespace pc
