@@ -231,16 +231,28 @@ static void eraseNotice() {
 // own, then the four doors', for the restore to keep together.
 static int longCodingCopies(const tEcuData& data, short copies[][3]);
 
-// The file's header names another module than the connected one.
+// The file's header names another module than the connected one. The
+// question fits the prompt row whole: long part numbers are cut, never the
+// hint of the keys.
 static void askBeforeRestoring(const tEcuData& data) {
     char module[51];
     int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
     while (length > 0 && data.partNumber[length - 1] == ' ') length--;
     snprintf(module, sizeof module, "%.*s", length, (const char*)data.partNumber);
+    static const char hint[] = " \xA8restaurar? S=s\xA1, otra=no";
+    static const char frame[] = "Fichero de , m\xA2" "dulo :";
+    const int room = NOTICE_COLUMNS - (int)(sizeof hint - 1) - (int)(sizeof frame - 1);
+    int fileLength = (int)strlen(restoreFilePart());
+    int moduleLength = (int)strlen(module);
+    while (fileLength + moduleLength > room) {
+        if (fileLength >= moduleLength)
+            fileLength--;
+        else
+            moduleLength--;
+    }
     char question[200];
-    snprintf(question, sizeof question,
-             "Fichero de %s, m\xA2" "dulo %s: \xA8restaurar? S=s\xA1, otra=no", restoreFilePart(),
-             module);
+    snprintf(question, sizeof question, "Fichero de %.*s, m\xA2" "dulo %.*s:%s", fileLength,
+             restoreFilePart(), moduleLength, module, hint);
     drawNoticeLine(23, question, (int)strlen(question));
     // Nothing is being written while the question waits.
     drawText(30, 20, "                    ", pc::LIGHT_CYAN_ON_BROWN);

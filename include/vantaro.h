@@ -161,7 +161,7 @@ int restoreCCM(const char* fileName, const short copies[][3], int copyRows);
 bool restoreAwaitsAnswer();
 // The part number that the file's header names ("" without a header).
 const char* restoreFilePart();
-// "S" writes the file read (the result as restoreCCM's); any other key
+// "S" or "s" writes the file read (the result as restoreCCM's); any other key
 // abandons it (0).
 int restoreAnswered(int key, const short copies[][3], int copyRows);
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <ostream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "support/memory_link.h"
 #include "support/temp_dir.h"
 #include "support/virtual_pc.h"
+#include "tools/backup_image.h"
 
 namespace {
 
@@ -220,6 +222,10 @@ std::vector<ReaderCase> readerCases() {
     const std::string padded = "2000: 1 2 3 4 5 6 7 8";
     std::string longLine = padded + std::string(254 - padded.size(), ' ') + "3000: 9 9 9 9 9 9 9 9";
     longLine += std::string(300 - longLine.size(), ' ');
+    // A comment whose second piece would read as a data line.
+    const std::string longComment = "; " + std::string(252, '-') + "6100: 1 2 3 4 5 6 7 8";
+    std::string notes;  // a user's backup with a page of notes: over 17,000 bytes
+    for (int i = 0; i < 250; ++i) notes += "; nota: la puerta trasera izquierda cambiada " + std::to_string(i) + "\r\n";
     return {
         {"lower case, one digit", "10b8: 1 2 3 4 5 6 7 8\n", ONE_TO_EIGHT_AT_10B8},
         {"0x prefixes, tabs, leading blanks", "\t 0x10B8:0x01\t02 3 4 5 6 7 0X8\r\n", ONE_TO_EIGHT_AT_10B8},
@@ -233,8 +239,15 @@ std::vector<ReaderCase> readerCases() {
         {"trailing comment", "10B8: 1 2 3 4 5 6 7 8 ; was 0 0 0\n", ONE_TO_EIGHT_AT_10B8},
         {"last line without line end", "10B8: 1 2 3 4 5 6 7 8", ONE_TO_EIGHT_AT_10B8},
         {"Ctrl-Z ends the file", "10B8: 1 2 3 4 5 6 7 8\n\x1A" "1000: 9 9 9 9 9 9 9 9\n", ONE_TO_EIGHT_AT_10B8},
-        {"300-char line in two pieces", longLine + "\n",
-         run(0x2000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x3000, {9, 9, 9, 9, 9, 9, 9, 9})},
+        {"300-char data line is one line", longLine + "\n", run(0x2000, {1, 2, 3, 4, 5, 6, 7, 8})},
+        {"300-char comment is all comment", longComment + "\n10b8: 1 2 3 4 5 6 7 8\n", ONE_TO_EIGHT_AT_10B8},
+        {"values far behind the address", "10B8:" + std::string(600, ' ') + "1 2 3 4 5 6 7" +
+                                              std::string(600, '\t') + "8\n",
+         ONE_TO_EIGHT_AT_10B8},
+        {"a page of notes in comments", notes + "10b8: 1 2 3 4 5 6 7 8\n", ONE_TO_EIGHT_AT_10B8},
+        {"a damaged line's comment is skipped",
+         "; 001028: -- -- -- -- -- -- -- -- da\xA4" "ada: error 5, no se restaura\r\n10b8: 1 2 3 4 5 6 7 8\n",
+         ONE_TO_EIGHT_AT_10B8},
         {"text straight after the eighth value", "10B8: 1 2 3 4 5 6 7 8garbage\n", ONE_TO_EIGHT_AT_10B8},
         {"empty file", "", {}},
         {"only comments and empty lines", ";\n; DATOS DEL MODULO\r\n\r\n#\n", {}},
@@ -270,9 +283,9 @@ struct RefusedCase {
 std::vector<RefusedCase> refusedCases() {
     std::string binary;
     for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
-    std::string comments = "10b8: 1 2 3 4 5 6 7 8\n";
-    for (int i = 0; i < 9000; ++i) comments += ";\n";
-    comments += "1000: 9 9 9 9 9 9 9 9\n";
+    std::string manyLines;
+    for (int i = 0; i <= 8192; ++i) manyLines += "10b8: 1 2 3 4 5 6 7 8\n";
+    const std::string tooLarge = " no es una copia: pasa de 1048576 bytes o de 8192 l\xA1neas de datos";
     return {
         {"space before ';' is no comment", "10b8: 1 2 3 4 5 6 7 8\n ;1000: 1 2 3 4 5 6 7 8\n",
          ": l\xA1nea 2 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
@@ -282,10 +295,15 @@ std::vector<RefusedCase> refusedCases() {
          ": l\xA1nea 3 no v\xA0lida (6 l\xA1neas no v\xA0lidas)"},
         {"a zero byte inside a line", std::string("10b8: 1 2 3 4 5 6 7 8\n1000: 1 2\0 3\n", 32),
          ": l\xA1nea 2 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
+        {"a zero byte in a comment's second piece",
+         "; " + std::string(300, 'x') + std::string("\0\n", 2) + "10b8: 1 2 3 4 5 6 7 8\n",
+         ": l\xA1nea 1 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
+        {"line numbers count whole lines, not pieces",
+         "; " + std::string(600, 'x') + "\n10b8: 1 2 3 4 5 6 7 8\nhello\n",
+         ": l\xA1nea 3 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
         {"random binary bytes", binary, ": l\xA1nea 1 no v\xA0lida"},
-        {"larger than any backup", "; " + std::string(20000, 'x') + "\n10b8: 1 2 3 4 5 6 7 8\n",
-         " no es una copia: pasa de 16384 bytes"},
-        {"a long run of comments", comments, " no es una copia: pasa de 16384 bytes"},
+        {"larger than 1 MiB", "; " + std::string(1048576, 'x') + "\n10b8: 1 2 3 4 5 6 7 8\n", tooLarge},
+        {"more data lines than the address space", manyLines, tooLarge},
     };
 }
 
@@ -307,6 +325,49 @@ TEST_P(RestoreRefuses, WritesNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RestoreRefuses, ::testing::ValuesIn(refusedCases()),
                          caseName<RefusedCase>);
+
+// The restore and vantaro-compare read a file by one rule: every file of the
+// cases above, and the header's part number written loosely. What the
+// restore writes is what compare reads, a file the restore refuses is
+// trouble for compare, and both take the same part number.
+TEST(Backup, RestoreAndCompareReadEveryFileAlike) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const ReaderCase& c : readerCases()) files.emplace_back(c.what, c.file);
+    for (const RefusedCase& c : refusedCases()) files.emplace_back(c.what, c.file);
+    files.emplace_back("one space after the label", "; Referencia: 1C0959799B\n10b8: 1 2 3 4 5 6 7 8\n");
+    files.emplace_back("blanks around the part", "; Referencia:  \t1C0959799B  \r\n10b8: 1 2 3 4 5 6 7 8\n");
+    files.emplace_back("the first label counts", ";Referencia: X\n; Referencia:  1J0\n; Referencia:  1C0\n10b8: 1 2 3 4 5 6 7 8\n");
+    for (const auto& [what, contents] : files) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        testpc::VirtualPc vpc;
+        const std::string name = dir.file("UNO.out");
+        writeFile(name, contents);
+        bool refused = false;
+        testpc::runInConnection([&] {
+            refused = restoreCCM(name.c_str(), nullptr, 0) < 0;
+            if (restoreAwaitsAnswer()) restoreAnswered('S', nullptr, 0);
+            return 0;
+        });
+        BackupImage image;
+        std::string error;
+        const bool read = readBackupImage(name, image, error);
+        EXPECT_EQ(image.partNumber, restoreFilePart());
+        const Writes writes = writesOf(vpc.module());
+        if (refused || writes.empty()) {
+            EXPECT_FALSE(read) << "compare takes what the restore does not write";
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        std::map<unsigned, unsigned> written;
+        for (const auto& [address, value] : writes) written[address] = value;
+        EXPECT_EQ(written.size(), image.present.count());
+        for (const auto& [address, value] : written) {
+            EXPECT_TRUE(image.present.test(address)) << std::hex << address;
+            EXPECT_EQ(image.bytes[address], value) << std::hex << address;
+        }
+    }
+}
 
 // ---- module faults ------------------------------------------------------------
 

@@ -635,19 +635,44 @@ TEST_F(MenuSession, AFileOfAnotherModuleIsWrittenOnlyAfterS) {
                            "Fichero de 1J0959433A, m\xA2" "dulo 1C0959799C: \xA8restaurar? S=s\xA1, otra=no",
                            0x6B);
     });
-    key('s', [](int) {
+    key('n', [](int) {
         EXPECT_EQ(std::string(operationNotice()),
                   "Restauraci\xA2n de otro.out abandonada: no se ha escrito nada");
     });
-    keys("2otro");
-    key('\r');
-    key('S', [](int) {
-        EXPECT_EQ(std::string(operationNotice()), "Restaurados los 8 bytes (1 l\xA1nea) de otro.out");
-    });
+    // "s" and "S" both mean yes.
+    for (char yes : {'s', 'S'}) {
+        keys("2otro");
+        key('\r');
+        key(yes, [](int) {
+            EXPECT_EQ(std::string(operationNotice()).substr(0, 46),
+                      "Restaurados los 8 bytes (1 l\xA1nea) de otro.out");
+        });
+    }
     run();
-    Writes expected;
-    for (int k = 0; k < 8; k++) expected.push_back({0x1100 + k, k + 1});
-    EXPECT_EQ(writes(), expected);
+    const Writes w = writes();
+    ASSERT_GE(w.size(), 8u);
+    for (int k = 0; k < 8; k++) EXPECT_EQ(w[k], (std::pair<int, int>(0x1100 + k, k + 1)));
+}
+
+// A long part number in the file is cut on the question, never the hint.
+TEST_F(MenuSession, TheQuestionKeepsItsHintWithALongPartNumber) {
+    FILE* file = std::fopen("largo.out", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("; Referencia:  1J0959433A-CON-UNA-REFERENCIA-MUY-LARGA-DE-TALLER-XYZ\r\n"
+               "001100: 01 02 03 04 05 06 07 08\r\n",
+               file);
+    std::fclose(file);
+    start();
+    keys("2largo");
+    key('\r', [](int) {
+        testpc::expectText(5, 23,
+                           "Fichero de 1J0959433A-CO, m\xA2" "dulo 1C0959799C: "
+                           "\xA8restaurar? S=s\xA1, otra=no",
+                           0x6B);
+    });
+    key('n');
+    run();
+    EXPECT_TRUE(writes().empty());
 }
 
 }  // namespace

@@ -216,12 +216,12 @@ TEST_F(Compare, AFileThatIsNoBackupIsTroubleWithItsReason) {
     const std::map<std::string, std::string> cases = {
         {"missing.out", "vantaro-compare: missing.out: No such file or directory\n"},
         {"cut.out",
-         "vantaro-compare: cut.out:19: not a data line of a backup (a restore would "
-         "skip it)\n"},
+         "vantaro-compare: cut.out:19: not a data line of a backup (a restore "
+         "refuses the whole file)\n"},
         {"comments.out", "vantaro-compare: comments.out: no data line: not a backup file\n"},
         {"strings.046",
          "vantaro-compare: strings.046:1: not a data line of a backup (a restore "
-         "would skip it)\n"},
+         "refuses the whole file)\n"},
     };
     for (const auto& [file, message] : cases) {
         ToolRun second = compare("good.out", file);
