@@ -77,7 +77,7 @@ bool loadFile(const char* fileName) {
     dataLineCount = 0;
     damagedLineCount = 0;
     errno = 0;
-    std::FILE* input = std::fopen(fileName, "rb");
+    std::FILE* input = pc::openRegularFile(fileName);
     const int openError = errno;
     if (input != nullptr) std::setvbuf(input, streamBuffer, _IOFBF, sizeof streamBuffer);
     drawOpMessage("Restaurando EPROM desde fichero", fileName);

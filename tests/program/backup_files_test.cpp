@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <functional>
@@ -607,6 +608,12 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
     // A name that opens but cannot be read or replaced: a directory.
     const std::string folder = dir.file("CARPETA.out");
     mkdir(folder.c_str(), 0755);
+    // Names that a plain open would wait on or read without end.
+    const std::string fifo = dir.file("TUBO.out");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string endless = dir.file("CEROS.out");
+    ASSERT_EQ(symlink("/dev/zero", endless.c_str()), 0);
+    alarm(20);  // a wait on the FIFO fails the test instead of hanging it
     const struct {
         bool dump;
         std::string name;
@@ -617,8 +624,12 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
          "Leyendo EPROM y volcando a fichero"},
         {false, missing, "No se pudo abrir " + missing + ": no existe",
          "Restaurando EPROM desde fichero"},
-        {false, folder, "No se pudo leer " + folder + ": es un directorio", nullptr},
+        {false, folder, "No se pudo abrir " + folder + ": es un directorio", nullptr},
         {true, folder, "No se pudo escribir " + folder + ": es un directorio", nullptr},
+        {false, fifo, "No se pudo abrir " + fifo + ": no es un fichero", nullptr},
+        {true, fifo, "No se pudo escribir " + fifo + ": no es un fichero", nullptr},
+        {false, endless, "No se pudo abrir " + endless + ": no es un fichero", nullptr},
+        {true, endless, "No se pudo escribir " + endless + ": no es un fichero", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notice);
@@ -638,7 +649,30 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
         clearOperationNotice();
         EXPECT_STREQ(operationNotice(), "");
     }
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"CARPETA.out"});
+    alarm(0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CARPETA.out", "CEROS.out", "TUBO.out"}));
+}
+
+// A backup named by a link is written where the link leads, as an open for
+// writing would: the link stays, the file it names is replaced whole.
+TEST(Backup, DumpThroughALinkReplacesTheFileItLeadsTo) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    mkdir(dir.file("copias").c_str(), 0755);
+    const std::string real = dir.file("copias/REAL.out");
+    writeFile(real, "viejo\r\n");
+    const std::string link = dir.file("ENLACE.out");
+    ASSERT_EQ(symlink("copias/REAL.out", link.c_str()), 0);
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(link.c_str()); }), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(bodyOf(crlfLines(readFile(real))), expectedBody(vpc.module().image(), {64, 64, 64, 64, 64}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"ENLACE.out", "copias"}));
+    std::vector<std::string> inCopies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("copias")))
+        inCopies.push_back(entry.path().filename());
+    EXPECT_EQ(inCopies, std::vector<std::string>{"REAL.out"});
 }
 
 TEST(Backup, DumpReplacesAnExistingFileWhole) {
