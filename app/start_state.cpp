@@ -25,4 +25,5 @@ void resetProgramState() {
     resetBackupRestore();
     resetLongCodingStore();
     resetSerialPort();
+    resetUndoFile();
 }

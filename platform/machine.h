@@ -49,6 +49,7 @@ bool com1IsOpen();
 void setLoginCode(int code);
 void setSimulatedModule(bool on);
 void setVerifyWrites(bool on);
+void setWriteEveryByte(bool on);
 
 /* ---- data files (platform/data_files.cpp) ------------------------------- */
 
