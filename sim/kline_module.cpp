@@ -17,8 +17,8 @@
 //   GaveUp         nothing                       the silence timeout
 //
 // Every wait for the program is bounded by silenceTimeout, after which the
-// module sleeps again. Events scheduled for an earlier link or an earlier
-// wait carry its generation number and do nothing when they come late.
+// module sleeps again. Events scheduled for an earlier link, an earlier
+// wait or a module that is gone fall away (their guards, cancelled).
 //
 // Departures from a real module: one answer per request, no negative
 // answers with reasons (every refusal is a bare 0x0A block), no
@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/event_guard.h"
 #include "sim/eeprom_file.h"
 #include "sim/line_trace.h"
 #include "sim/module_checker.h"
@@ -82,7 +83,6 @@ struct Module::State {
 
     Config config;
     LineHost& host;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Eeprom memory{};
     EepromFile file;
@@ -96,8 +96,8 @@ struct Module::State {
     std::vector<std::vector<std::uint8_t>> identification;
 
     Phase phase = Phase::Asleep;
-    unsigned long link = 0;   // generation of the link: bumped on wake-up and drop
-    unsigned long wait = 0;   // generation of the silence timer
+    common::EventGuard linkEvents;  // the link's events: cancelled on wake-up and drop
+    common::EventGuard silenceTimer;  // the wait for the program in progress
     long linePosition = 0;    // bytes on the line since start, echoes excluded
     long moduleBytes = 0;     // the module's own bytes, for faults
     long moduleBlocks = 0;    // the module's own blocks, for faults
@@ -130,12 +130,7 @@ struct Module::State {
 
     template <typename Fn>
     void later(Micros t, Fn fn) {
-        std::weak_ptr<bool> token = alive;
-        unsigned long g = link;
-        host.at(t, [this, token, g, fn]() {
-            if (token.expired() || g != link) return;
-            fn();
-        });
+        host.at(t, linkEvents.guard(std::move(fn)));
     }
 
     // Puts a byte on the line towards the program, starting no earlier than
@@ -170,24 +165,23 @@ struct Module::State {
     // `missing` names what did not come, for the checker ("" when silence
     // is how the program may end the link).
     void awaitProgram(const char* missing) {
-        unsigned long g = ++wait;
+        silenceTimer.cancel();
         std::string what = missing;
-        later(host.now() + config.silenceTimeout, [this, g, what]() {
-            if (g != wait) return;
+        later(host.now() + config.silenceTimeout, silenceTimer.guard([this, what]() {
             if (!what.empty()) {
                 checker.record(host.now(), linePosition,
                                "no " + what + " within " + millis(config.silenceTimeout));
             }
             trace.note(host.now(), "silence: the module sleeps");
             sleep();
-        });
+        }));
     }
-    void stopWaiting() { ++wait; }
+    void stopWaiting() { silenceTimer.cancel(); }
 
     void sleep() {
         phase = Phase::Asleep;
-        ++link;
-        ++wait;
+        linkEvents.cancel();
+        silenceTimer.cancel();
         awaitingComplement = false;
         complementOwed = false;
         rx.clear();
@@ -196,7 +190,7 @@ struct Module::State {
     // ---- wake-up ----------------------------------------------------------
 
     void wake(Micros now) {
-        ++link;
+        linkEvents.cancel();
         ++wakeups;
         phase = Phase::WakeAnswer;
         loggedIn = false;
@@ -490,19 +484,15 @@ struct Module::State {
     }
 };
 
-Module::Module(const Config& config, LineHost& host) : s_(new State(config, host)) {
-    try {
-        s_->memory = defaultEeprom(config.family);
-        s_->file.open(config.eepromFile, s_->memory);
-        s_->trace.open(config.traceFile);
-        s_->identification = identificationBlocks(config);
-    } catch (...) {
-        delete s_;
-        throw;
-    }
+Module::Module(const Config& config, LineHost& host)
+    : s_(std::make_unique<State>(config, host)) {
+    s_->memory = defaultEeprom(config.family);
+    s_->file.open(config.eepromFile, s_->memory);
+    s_->trace.open(config.traceFile);
+    s_->identification = identificationBlocks(config);
 }
 
-Module::~Module() { delete s_; }
+Module::~Module() = default;
 
 void Module::fromProgram(std::uint8_t byte, long baud) { s_->received(byte, baud); }
 void Module::frameFromProgram(std::uint8_t byte) { s_->received(byte, WAKEUP_BAUD, false); }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ public:
 
 private:
     struct State;
-    State* s_;
+    std::unique_ptr<State> s_;
 };
 
 // Options of the simulator shared by `vantaro --simulate` and vantaro-sim:
