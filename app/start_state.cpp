@@ -25,4 +25,5 @@ void resetProgramState() {
     resetBackupFiles();
     resetBackupRestore();
     resetSerialPort();
+    resetUndoFile();
 }

@@ -12,3 +12,4 @@ void resetLongCodingEditor();  // app/long_coding_editor.cpp
 void resetBackupFiles();       // obd/backup_files.cpp
 void resetBackupRestore();     // obd/backup_restore.cpp
 void resetSerialPort();        // obd/serial_port.cpp
+void resetUndoFile();          // obd/undo_file.cpp

@@ -27,6 +27,7 @@
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
+#include "obd/backup_header.h"
 #include "obd/backup_line.h"
 #include "platform/pc.h"
 
@@ -71,7 +72,9 @@ const char* headerText(const unsigned char* field, char* text) {
     return text;
 }
 
-int writeHeader(std::FILE* output) {
+}  // namespace
+
+bool writeBackupHeader(std::FILE* output) {
     char a[51], b[51], c[51];
     const tEcuData& d = ecuData;
     return writeText(output, ";\r\n; DATOS DEL MODULO\r\n;\r\n") &&
@@ -90,6 +93,8 @@ int writeHeader(std::FILE* output) {
                      headerText(d.extra11, b), headerText(d.extra12, c)) &&
            writeText(output, ";--------------------------------------------------\r\n");
 }
+
+namespace {
 
 // What the reads of a dump gave: lines written, answers refused (another
 // title than 0xEF), too short for a line, or damaged (3, 5: written all the
@@ -191,7 +196,7 @@ int dumpCCM(const char* fileName) {
         return -1;
     }
 
-    int written = writeHeader(output);
+    int written = writeBackupHeader(output);
     const int error = readWindows(output, &written);
 
     // A dump cut short never takes the place of an earlier backup, which may
