@@ -26,4 +26,5 @@ void resetProgramState() {
     resetBackupRestore();
     resetSerialPort();
     resetUndoFile();
+    resetLineExchange();
 }

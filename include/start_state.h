@@ -13,3 +13,4 @@ void resetBackupFiles();       // obd/backup_files.cpp
 void resetBackupRestore();     // obd/backup_restore.cpp
 void resetSerialPort();        // obd/serial_port.cpp
 void resetUndoFile();          // obd/undo_file.cpp
+void resetLineExchange();      // obd/line_exchange.cpp
