@@ -125,20 +125,48 @@ void waitForKeyOnPanel();
 
 int sendReadEprom(int address, int length);
 int sendWriteEprom(int address, int value);
-int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
-int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
-                   unsigned char* origConf);
-// What the last saveLongCoding did: copies written, copies the module refused
-// or answered with a damaged block, and whether its answer never came.
+// What one group of write requests got back: copies written, copies the
+// module refused or answered with a damaged block, and answers that never
+// came.
 struct tWriteCount {
     int written;
     int refused;
     int damaged;
     int lost;
 };
-extern tWriteCount savedCopies;
 // Counts one write answer, readBlock's result for it, into `count`.
 void countWriteAnswer(tWriteCount& count, int result);
+
+/* ---- obd/long_coding_store.cpp ------------------------------------------ */
+
+// Long coding, each byte (a row of an address table) kept in three copies.
+// readLongCoding reads all three copies of every row, by the 8-byte EEPROM
+// lines that hold them, and sets codingState; a row's value in conf is its
+// first copy's, and conf keeps its old value for a row not read.
+// saveLongCoding writes, to all three copies, every row of the table last
+// read that was read and either differs from origConf or has unequal
+// copies, and reads the rows written back (pc::verifyWrites()); what it did
+// is in codingSave. Both return the result of the last answer read.
+const int MAX_CODING_ROWS = 10;
+int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
+int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
+                   unsigned char* origConf);
+enum {
+    CODING_UNREAD = 1,   // an answer for one of its copies failed or came short
+    CODING_UNEQUAL = 2,  // read, but its three copies differ
+};
+extern unsigned char codingState[MAX_CODING_ROWS];
+struct tCodingSave {
+    int rows;             // rows to write
+    int written;          // rows whose three writes were all answered good
+    tWriteCount copies;   // the write answers
+    bool verifyOff;       // verification turned off by the user
+    int verified;         // rows read back with all three copies as written
+    int unverified;       // rows with a copy that could not be read back
+    int differing;        // copies read back with another value
+    unsigned short differ[3];  // the first of them
+};
+extern tCodingSave codingSave;
 
 /* ---- kept as the program's interface, though nothing calls them --------- */
 
@@ -181,7 +209,9 @@ int restoreAnswered(int key, const short copies[][3], int copyRows);
 // rows; "" when there is nothing to tell.
 const char* operationNotice();
 const char* operationDetail();
-void setOperationNotice(const char* notice, const char* detail);
+// A failed one is shown in the colours of a failure.
+void setOperationNotice(const char* notice, const char* detail, bool failed = false);
+bool operationFailed();
 void clearOperationNotice();
 
 /* ---- screens/draw_primitives.cpp ---------------------------------------- */
@@ -215,7 +245,8 @@ void viewLinkFailure(const char* what, const char* cause);
 /* ---- screens/long_coding_view.cpp --------------------------------------- */
 
 void drawLongCoding(const char* intro, const unsigned char* origConf, const unsigned char* conf,
-                    int numBytes, int curByte, int curBit, char texts[][9][80]);
+                    int numBytes, int curByte, int curBit, char texts[][9][80],
+                    const unsigned char* state = nullptr);
 
 /* ---- screens/long_coding_texts.cpp -------------------------------------- */
 

@@ -379,7 +379,8 @@ struct Module::State {
             return;
         case TITLE_READ:
             ++readRequests;
-            if (!loggedIn || data.size() != 3 || data[0] == 0 || data[0] > MAX_READ_COUNT) {
+            if (!loggedIn || data.size() != 3 || data[0] == 0 || data[0] > MAX_READ_COUNT ||
+                covers((data[1] << 8) | data[2], data[0], config.faults.refuseReadAt)) {
                 sendBlock(TITLE_REFUSED, {});
             } else {
                 std::vector<std::uint8_t> bytes;
@@ -391,10 +392,15 @@ struct Module::State {
             }
             return;
         case TITLE_WRITE:
-            if (!loggedIn || data.size() != 4 || data[0] != 1) {
+            if (!loggedIn || data.size() != 4 || data[0] != 1 ||
+                covers((data[1] << 8) | data[2], 1, config.faults.refuseWriteAt)) {
                 sendBlock(TITLE_REFUSED, {});
             } else {
                 std::uint16_t address = static_cast<std::uint16_t>((data[1] << 8) | data[2]);
+                if (covers(address, 1, config.faults.loseWriteAt)) {
+                    sendBlock(TITLE_WRITE_ANSWER, data);
+                    return;
+                }
                 if (!store(address, data[3])) {
                     sendBlock(TITLE_REFUSED, {});
                     return;
@@ -407,6 +413,11 @@ struct Module::State {
             sendBlock(TITLE_REFUSED, {});
             return;
         }
+    }
+
+    // Whether `count` bytes from `address` (wrapping at 0xFFFF) take in `fault`.
+    static bool covers(int address, int count, long fault) {
+        return fault >= 0 && ((fault - address) & 0xFFFF) < count;
     }
 
     // A byte the module cannot keep is not acknowledged as kept.
