@@ -26,4 +26,5 @@ void resetProgramState() {
     resetLongCodingStore();
     resetSerialPort();
     resetUndoFile();
+    resetLineExchange();
 }

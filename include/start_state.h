@@ -14,3 +14,4 @@ void resetBackupRestore();     // obd/backup_restore.cpp
 void resetLongCodingStore();   // obd/long_coding_store.cpp
 void resetSerialPort();        // obd/serial_port.cpp
 void resetUndoFile();          // obd/undo_file.cpp
+void resetLineExchange();      // obd/line_exchange.cpp

@@ -79,6 +79,14 @@ void closeCom1();
 void sendByte(int byte);
 int readByte(int skipChars);
 int readEcho();
+// Set when a byte read back was not what it should be: an echo other than
+// the byte sent, or a module's complement other than that of the byte sent
+// (sendCommand). The link is out of step: what was read since is not to be
+// trusted. sendCommand clears it, so it tells of one request and its answer.
+extern int linkOutOfStep;
+// Drops whatever is still arriving until the line has been quiet for
+// quietMs, at most `tries` times; false when it never fell quiet.
+bool drainLine(int quietMs, int tries);
 
 /* ---- obd/kw1281_blocks.cpp ---------------------------------------------- */
 
