@@ -202,17 +202,24 @@ static const int NOTICE_COLUMNS = 70;
 static const int DETAIL_COLUMNS = 74;
 static const int DETAIL_ROW = 20;
 
-static void drawNoticeLine(int y, const char* text, int length) {
+static void drawNoticeLine(int y, const char* text, int length,
+                           int color = pc::LIGHT_CYAN_ON_BROWN) {
     const int columns = y == 23 ? NOTICE_COLUMNS : DETAIL_COLUMNS;
     char line[DETAIL_COLUMNS + 1];
     if (length > columns) length = columns;
     snprintf(line, sizeof line, "%-*.*s", columns, length, text);
-    drawText(5, y, line, pc::LIGHT_CYAN_ON_BROWN);
+    drawText(5, y, line, color);
+}
+
+// The outcome's first line, a failure in light red.
+static void drawOutcomeLine() {
+    const char* notice = operationNotice();
+    drawNoticeLine(23, notice, (int)strlen(notice),
+                   operationFailed() ? pc::LIGHT_RED_ON_BROWN : pc::LIGHT_CYAN_ON_BROWN);
 }
 
 static void drawNotice() {
-    const char* notice = operationNotice();
-    drawNoticeLine(23, notice, (int)strlen(notice));
+    drawOutcomeLine();
     const char* detail = operationDetail();
     for (int y = DETAIL_ROW; *detail && y <= DETAIL_ROW + 1; y++) {
         const char* end = strchr(detail, '\n');
@@ -452,7 +459,7 @@ static void tellLinkFailure() {
         return;
     // What an operation the loss cut short had done stays on the prompt row.
     if (operationNotice()[0]) {
-        drawNoticeLine(23, operationNotice(), (int)strlen(operationNotice()));
+        drawOutcomeLine();
         clearOperationNotice();
     }
     waitForKeyOnPanel();
