@@ -202,17 +202,24 @@ static const int NOTICE_COLUMNS = 70;
 static const int DETAIL_COLUMNS = 74;
 static const int DETAIL_ROW = 20;
 
-static void drawNoticeLine(int y, const char* text, int length) {
+static void drawNoticeLine(int y, const char* text, int length,
+                           int color = pc::LIGHT_CYAN_ON_BROWN) {
     const int columns = y == 23 ? NOTICE_COLUMNS : DETAIL_COLUMNS;
     char line[DETAIL_COLUMNS + 1];
     if (length > columns) length = columns;
     snprintf(line, sizeof line, "%-*.*s", columns, length, text);
-    drawText(5, y, line, pc::LIGHT_CYAN_ON_BROWN);
+    drawText(5, y, line, color);
+}
+
+// The outcome's first line, a failure in light red.
+static void drawOutcomeLine() {
+    const char* notice = operationNotice();
+    drawNoticeLine(23, notice, (int)strlen(notice),
+                   operationFailed() ? pc::LIGHT_RED_ON_BROWN : pc::LIGHT_CYAN_ON_BROWN);
 }
 
 static void drawNotice() {
-    const char* notice = operationNotice();
-    drawNoticeLine(23, notice, (int)strlen(notice));
+    drawOutcomeLine();
     const char* detail = operationDetail();
     for (int y = DETAIL_ROW; *detail && y <= DETAIL_ROW + 1; y++) {
         const char* end = strchr(detail, '\n');
@@ -231,16 +238,28 @@ static void eraseNotice() {
 // own, then the four doors', for the restore to keep together.
 static int longCodingCopies(const tEcuData& data, short copies[][3]);
 
-// The file's header names another module than the connected one.
+// The file's header names another module than the connected one. The
+// question fits the prompt row whole: long part numbers are cut, never the
+// hint of the keys.
 static void askBeforeRestoring(const tEcuData& data) {
     char module[51];
     int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
     while (length > 0 && data.partNumber[length - 1] == ' ') length--;
     snprintf(module, sizeof module, "%.*s", length, (const char*)data.partNumber);
+    static const char hint[] = " \xA8restaurar? S=s\xA1, otra=no";
+    static const char frame[] = "Fichero de , m\xA2" "dulo :";
+    const int room = NOTICE_COLUMNS - (int)(sizeof hint - 1) - (int)(sizeof frame - 1);
+    int fileLength = (int)strlen(restoreFilePart());
+    int moduleLength = (int)strlen(module);
+    while (fileLength + moduleLength > room) {
+        if (fileLength >= moduleLength)
+            fileLength--;
+        else
+            moduleLength--;
+    }
     char question[200];
-    snprintf(question, sizeof question,
-             "Fichero de %s, m\xA2" "dulo %s: \xA8restaurar? S=s\xA1, otra=no", restoreFilePart(),
-             module);
+    snprintf(question, sizeof question, "Fichero de %.*s, m\xA2" "dulo %.*s:%s", fileLength,
+             restoreFilePart(), moduleLength, module, hint);
     drawNoticeLine(23, question, (int)strlen(question));
     // Nothing is being written while the question waits.
     drawText(30, 20, "                    ", pc::LIGHT_CYAN_ON_BROWN);
@@ -407,7 +426,7 @@ static void tellLinkFailure() {
         return;
     // What an operation the loss cut short had done stays on the prompt row.
     if (operationNotice()[0]) {
-        drawNoticeLine(23, operationNotice(), (int)strlen(operationNotice()));
+        drawOutcomeLine();
         clearOperationNotice();
     }
     waitForKeyOnPanel();

@@ -20,6 +20,8 @@ struct LaunchOptions {
     int login = common::DEFAULT_LOGIN_CODE;
     std::string traceFile;
     bool listPorts = false;
+    bool verify = true;     // --no-verify turns it off
+    bool writeAll = false;  // --write-all
 };
 
 enum class LaunchAction { Run, ListPorts, Exit };

@@ -79,6 +79,14 @@ void closeCom1();
 void sendByte(int byte);
 int readByte(int skipChars);
 int readEcho();
+// Set when a byte read back was not what it should be: an echo other than
+// the byte sent, or a module's complement other than that of the byte sent
+// (sendCommand). The link is out of step: what was read since is not to be
+// trusted. sendCommand clears it, so it tells of one request and its answer.
+extern int linkOutOfStep;
+// Drops whatever is still arriving until the line has been quiet for
+// quietMs, at most `tries` times; false when it never fell quiet.
+bool drainLine(int quietMs, int tries);
 
 /* ---- obd/kw1281_blocks.cpp ---------------------------------------------- */
 
@@ -117,20 +125,48 @@ void waitForKeyOnPanel();
 
 int sendReadEprom(int address, int length);
 int sendWriteEprom(int address, int value);
-int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
-int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
-                   unsigned char* origConf);
-// What the last saveLongCoding did: copies written, copies the module refused
-// or answered with a damaged block, and whether its answer never came.
+// What one group of write requests got back: copies written, copies the
+// module refused or answered with a damaged block, and answers that never
+// came.
 struct tWriteCount {
     int written;
     int refused;
     int damaged;
     int lost;
 };
-extern tWriteCount savedCopies;
 // Counts one write answer, readBlock's result for it, into `count`.
 void countWriteAnswer(tWriteCount& count, int result);
+
+/* ---- obd/long_coding_store.cpp ------------------------------------------ */
+
+// Long coding, each byte (a row of an address table) kept in three copies.
+// readLongCoding reads all three copies of every row, by the 8-byte EEPROM
+// lines that hold them, and sets codingState; a row's value in conf is its
+// first copy's, and conf keeps its old value for a row not read.
+// saveLongCoding writes, to all three copies, every row of the table last
+// read that was read and either differs from origConf or has unequal
+// copies, and reads the rows written back (pc::verifyWrites()); what it did
+// is in codingSave. Both return the result of the last answer read.
+const int MAX_CODING_ROWS = 10;
+int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
+int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
+                   unsigned char* origConf);
+enum {
+    CODING_UNREAD = 1,   // an answer for one of its copies failed or came short
+    CODING_UNEQUAL = 2,  // read, but its three copies differ
+};
+extern unsigned char codingState[MAX_CODING_ROWS];
+struct tCodingSave {
+    int rows;             // rows to write
+    int written;          // rows whose three writes were all answered good
+    tWriteCount copies;   // the write answers
+    bool verifyOff;       // verification turned off by the user
+    int verified;         // rows read back with all three copies as written
+    int unverified;       // rows with a copy that could not be read back
+    int differing;        // copies read back with another value
+    unsigned short differ[3];  // the first of them
+};
+extern tCodingSave codingSave;
 
 /* ---- kept as the program's interface, though nothing calls them --------- */
 
@@ -161,7 +197,7 @@ int restoreCCM(const char* fileName, const short copies[][3], int copyRows);
 bool restoreAwaitsAnswer();
 // The part number that the file's header names ("" without a header).
 const char* restoreFilePart();
-// "S" writes the file read (the result as restoreCCM's); any other key
+// "S" or "s" writes the file read (the result as restoreCCM's); any other key
 // abandons it (0).
 int restoreAnswered(int key, const short copies[][3], int copyRows);
 
@@ -173,7 +209,9 @@ int restoreAnswered(int key, const short copies[][3], int copyRows);
 // rows; "" when there is nothing to tell.
 const char* operationNotice();
 const char* operationDetail();
-void setOperationNotice(const char* notice, const char* detail);
+// A failed one is shown in the colours of a failure.
+void setOperationNotice(const char* notice, const char* detail, bool failed = false);
+bool operationFailed();
 void clearOperationNotice();
 
 /* ---- screens/draw_primitives.cpp ---------------------------------------- */
@@ -207,7 +245,8 @@ void viewLinkFailure(const char* what, const char* cause);
 /* ---- screens/long_coding_view.cpp --------------------------------------- */
 
 void drawLongCoding(const char* intro, const unsigned char* origConf, const unsigned char* conf,
-                    int numBytes, int curByte, int curBit, char texts[][9][80]);
+                    int numBytes, int curByte, int curBit, char texts[][9][80],
+                    const unsigned char* state = nullptr);
 
 /* ---- screens/long_coding_texts.cpp -------------------------------------- */
 

@@ -10,6 +10,7 @@ namespace {
 
 char notice[300];
 char detail[300];
+bool failure;
 
 }  // namespace
 
@@ -17,7 +18,10 @@ const char* operationNotice() { return notice; }
 
 const char* operationDetail() { return detail; }
 
-void setOperationNotice(const char* line, const char* second) {
+bool operationFailed() { return failure; }
+
+void setOperationNotice(const char* line, const char* second, bool failed) {
+    failure = failed;
     std::snprintf(notice, sizeof notice, "%s", line);
     std::snprintf(detail, sizeof detail, "%s", second ? second : "");
 }
@@ -25,4 +29,5 @@ void setOperationNotice(const char* line, const char* second) {
 void clearOperationNotice() {
     notice[0] = '\0';
     detail[0] = '\0';
+    failure = false;
 }

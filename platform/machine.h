@@ -48,6 +48,8 @@ bool com1IsOpen();
 
 void setLoginCode(int code);
 void setSimulatedModule(bool on);
+void setVerifyWrites(bool on);
+void setWriteEveryByte(bool on);
 
 /* ---- data files (platform/data_files.cpp) ------------------------------- */
 

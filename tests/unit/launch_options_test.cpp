@@ -67,6 +67,12 @@ TEST(LaunchOptions, ValuesLandInTheOptions) {
     // The simulator's options may also come before --simulate.
     EXPECT_EQ(parse({"--doors", "1", "--simulate"}).options.simConfig.doors, 1u);
     EXPECT_EQ(parse({"--list-ports"}).action, pc::LaunchAction::ListPorts);
+    // Writes are read back, and a restore writes only what differs, unless told.
+    EXPECT_TRUE(p.options.verify);
+    EXPECT_FALSE(p.options.writeAll);
+    Parsed w = parse({"--no-verify", "--write-all"});
+    EXPECT_FALSE(w.options.verify);
+    EXPECT_TRUE(w.options.writeAll);
 }
 
 TEST(LaunchOptions, MistakesAreToldOnStderrWithStatus2) {
