@@ -229,9 +229,38 @@ static void drawNotice() {
     }
 }
 
+// The notice seen: the options' own prompt comes back in its place.
 static void eraseNotice() {
     for (int y = DETAIL_ROW; y <= DETAIL_ROW + 1; y++) drawNoticeLine(y, "", 0);
-    drawNoticeLine(23, "", 0);
+    drawComfortPrompt();
+}
+
+// A trace (--trace) that could no longer be written is told once, with the
+// options: as the notice, or beside an operation's outcome in its detail.
+static bool traceFailureTold = false;
+
+static bool noteTraceFailure() {
+    if (traceFailureTold) return false;
+    const int err = pc::lineTraceError();
+    if (err == 0) return false;
+    traceFailureTold = true;
+    char text[300];
+    snprintf(text, sizeof text, "La traza %s no se pudo escribir: %s", pc::lineTraceName(),
+             pc::systemReason(err));
+    if (operationNotice()[0] == '\0') {
+        setOperationNotice(text, "");
+        return true;
+    }
+    char notice[400], detail[700];
+    snprintf(notice, sizeof notice, "%s", operationNotice());
+    const char* first = operationDetail();
+    const int firstLength = (int)strcspn(first, "\n");
+    if (firstLength > 0)
+        snprintf(detail, sizeof detail, "%.*s\n%s", firstLength, first, text);
+    else
+        snprintf(detail, sizeof detail, "%s", text);
+    setOperationNotice(notice, detail);
+    return true;
 }
 
 // The three copies of every long coding byte of the connected module: its
@@ -344,8 +373,11 @@ int menuComfort(tEcuData data) {
     if (option == OPTION_DRAW) {
         doors = doorsOf(data);
         viewComfortOptions(doors);
+        noteTraceFailure();
         if (operationNotice()[0]) drawNotice();
         option = OPTION_WAIT;
+    } else if (option == OPTION_WAIT && noteTraceFailure()) {
+        drawNotice();
     }
 
     if (!pc::kbhit()) return 0;
@@ -418,10 +450,11 @@ int menuComfort(tEcuData data) {
 static void tellLinkFailure() {
     if (connectionEnd == CONNECTION_NO_ANSWER)
         viewLinkFailure("El m\xA2" "dulo no responde",
-                        "\xA8" "Contacto puesto? \xA8" "Cable en la l\xA1nea K del conector?");
+                        "\xA8" "Contacto puesto? \xA8" "Cable en la l\xA1nea K del conector?", true);
     else if (connectionEnd == CONNECTION_LOST)
         viewLinkFailure("Comunicaci\xA2n perdida",
-                        "El m\xA2" "dulo dej\xA2 de contestar: \xA8" "contacto quitado o cable suelto?");
+                        "El m\xA2" "dulo dej\xA2 de contestar: \xA8" "contacto quitado o cable suelto?",
+                        false);
     else
         return;
     // What an operation the loss cut short had done stays on the prompt row.
@@ -446,6 +479,7 @@ int execComfort() {
 }
 
 void resetComfortMenu() {
+    traceFailureTold = false;
     option = OPTION_DRAW;
     subOption = SUBOPTION_CHOSEN;
     doors = 0;

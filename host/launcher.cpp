@@ -199,4 +199,12 @@ bool startMachine(const LaunchOptions& options) {
     return startRealMachine();
 }
 
+int stopMachine() {
+    stopRealMachine();
+    if (closeLineTrace()) return 0;
+    std::fprintf(stderr, "%s: the trace %s could not be written whole: %s\n", PROGRAM, lineTraceName(),
+                 std::strerror(lineTraceError()));
+    return 1;
+}
+
 }  // namespace pc

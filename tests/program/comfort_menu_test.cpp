@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -443,6 +444,33 @@ TEST_F(MenuSession, AnAbsentDoorsOptionReadsAndWritesNothing) {
     run();
     EXPECT_TRUE(readAddresses().empty());
     EXPECT_TRUE(writes().empty());
+}
+
+// The key that ends an outcome's notice gives the options' prompt back,
+// even when it chose nothing (an absent door).
+TEST_F(MenuSession, TheKeyAfterANoticeBringsThePromptBack) {
+    start(sim::Family::F1C0, 0x0E);  // front left missing
+    keys("2nada");
+    key('\r');
+    key(NO_KEY, [](int) { EXPECT_STRNE(operationNotice(), ""); });
+    key('4', [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
+    key(ESC);
+    run();
+}
+
+// A trace that cannot be written (a full disk) is told on the prompt row
+// while connected; the trace then says it failed.
+TEST_F(MenuSession, ATraceThatCannotBeWrittenIsToldOnThePromptRow) {
+    start();
+    std::string error;
+    ASSERT_TRUE(pc::openLineTrace("/dev/full", error)) << error;
+    const std::string told = "La traza /dev/full no se pudo escribir: disco lleno";
+    key(NO_KEY, [&](int) { testpc::expectText(5, 23, told, 0x6B); });
+    key('x', [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
+    key(NO_KEY, [](int) { EXPECT_STREQ(operationNotice(), ""); });  // told once
+    run();
+    EXPECT_EQ(pc::lineTraceError(), ENOSPC);
+    EXPECT_FALSE(pc::closeLineTrace());
 }
 
 TEST_F(MenuSession, EditorSavesOnlyTheChangedBytesEachToItsThreeCopies) {
