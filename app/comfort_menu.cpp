@@ -294,6 +294,45 @@ static void askBeforeRestoring(const tEcuData& data) {
     drawText(30, 20, "                    ", pc::LIGHT_CYAN_ON_BROWN);
 }
 
+// After a backup: the long coding bytes whose three copies differ in the
+// file just written, by owner ("Comfort", a door's label) and byte, added to
+// the outcome's detail.
+static void noteUnequalCopies(const tEcuData& data) {
+    const char* file = backupWritten();
+    short copies[48][3];
+    bool unequal[48];
+    const int rows = longCodingCopies(data, copies);
+    if (!file[0] || unequalCopiesInBackup(file, copies, rows, unequal) <= 0) return;
+    char note[300];
+    int at = snprintf(note, sizeof note, "Copias desiguales:");
+    const int own = rows - DOOR_COUNT * DOOR_CODING_BYTES;
+    const char* between = " ";
+    for (int part = 0, first = 0; part <= DOOR_COUNT; part++) {
+        const int count = part == 0 ? own : DOOR_CODING_BYTES;
+        const char* owner = part == 0 ? "Comfort:" : comfortDoors[part - 1].intro;
+        const char* sep = " byte ";
+        for (int k = 0; k < count && at < (int)sizeof note; k++) {
+            if (!unequal[first + k]) continue;
+            if (sep[0] == ' ') {
+                // The label without its colon.
+                at += snprintf(note + at, sizeof note - at, "%s%.*s", between,
+                               (int)strlen(owner) - 1, owner);
+                if (at >= (int)sizeof note) break;
+                between = "; ";
+            }
+            at += snprintf(note + at, sizeof note - at, "%s%d", sep, k);
+            sep = ", ";
+        }
+        first += count;
+    }
+    // A third line does not fit: then it goes behind the second.
+    char detail[700];
+    const char* old = operationDetail();
+    snprintf(detail, sizeof detail, "%s%s%s", old, !old[0] ? "" : strchr(old, '\n') ? "; " : "\n",
+             note);
+    setOperationNotice(operationNotice(), detail, operationFailed());
+}
+
 // One step of the file-name entry of option "1" (backup) or "2" (restore).
 static void fileNameEntry(const tEcuData& data, int* option, int subOption, char* buffer) {
     if (subOption == SUBOPTION_CHOSEN) {
@@ -313,6 +352,7 @@ static void fileNameEntry(const tEcuData& data, int* option, int subOption, char
         strcat(buffer, ".out");
         if (*option == '1') {
             dumpCCM(buffer);
+            noteUnequalCopies(data);
         } else {
             short copies[48][3];
             restoreCCM(buffer, copies, longCodingCopies(data, copies));

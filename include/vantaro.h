@@ -187,6 +187,17 @@ int setActivationStatus(int newStatus, int address, int ena_byte, int ena_mask,
 /* ---- obd/backup_files.cpp ----------------------------------------------- */
 
 int dumpCCM(const char* fileName);
+// The file the last dumpCCM put on the disk (the name given, or the name it
+// kept a short copy under); "" when it saved none.
+const char* backupWritten();
+
+/* ---- obd/backup_copies.cpp ---------------------------------------------- */
+
+// Which of `rows` long coding rows (three copy addresses each) the backup
+// file holds with all three copies, not all equal: unequal[r], and how many;
+// -1 when the file cannot be read.
+int unequalCopiesInBackup(const char* fileName, const short copies[][3], int rows,
+                          bool* unequal);
 
 /* ---- obd/backup_restore.cpp --------------------------------------------- */
 
