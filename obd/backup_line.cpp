@@ -36,7 +36,8 @@ const char* skipBlanks(const char* s) {
 
 }  // namespace
 
-int parseBackupLine(const char* line, unsigned* address, unsigned char values[8]) {
+int parseBackupLine(const char* line, unsigned* address, unsigned char values[8],
+                    const char** end) {
     if (line[0] == ';' || line[0] == '#') return BACKUP_LINE_COMMENT;
 
     const char* p = skipBlanks(line);
@@ -57,5 +58,6 @@ int parseBackupLine(const char* line, unsigned* address, unsigned char values[8]
     }
     *address = a;
     for (int k = 0; k < 8; k++) values[k] = v[k];
+    if (end != nullptr) *end = p;
     return BACKUP_LINE_DATA;
 }

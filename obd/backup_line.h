@@ -20,9 +20,15 @@ enum {
     BACKUP_LINE_EMPTY,
     BACKUP_LINE_DATA,
     BACKUP_LINE_INCOMPLETE,
+    // Only from the file reader (obd/backup_reader.h): a comment the backup
+    // wrote in place of a line whose read answer was damaged, and the end.
+    BACKUP_LINE_DAMAGED,
+    BACKUP_LINE_END,
 };
 
 // Classifies a zero-terminated line (its line feed may still be on it). For
 // a data line, its address and eight values are stored; for any other kind
-// neither is touched.
-int parseBackupLine(const char* line, unsigned* address, unsigned char values[LINE_BYTES]);
+// neither is touched. With `end`, a data line's *end is where its eighth
+// value stops.
+int parseBackupLine(const char* line, unsigned* address, unsigned char values[LINE_BYTES],
+                    const char** end = nullptr);

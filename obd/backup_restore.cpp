@@ -5,9 +5,10 @@
 // Where this departs from a plain line-by-line restore:
 // - the whole file is read and checked before the first write, so that no
 //   slow stretch of the file (a long run of comments) ever keeps the module
-//   waiting between two writes; a file larger than any backup, one with a
-//   line that is neither a comment, empty, nor a complete data line, or one
-//   without any data line, writes nothing and says why;
+//   waiting between two writes; a file beyond the reader's limits
+//   (obd/backup_reader.h), one with a line that is neither a comment, empty,
+//   nor a complete data line, or one without any data line, writes nothing
+//   and says why; a line the backup marked damaged is skipped;
 // - when its header names another part number than the connected module's,
 //   the restore stops before writing and the menu asks the user;
 // - an answer that never comes ends the restore: the module is gone;
@@ -22,19 +23,13 @@
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
-#include "obd/backup_line.h"
-#include "obd/text_lines.h"
+#include "obd/backup_reader.h"
 #include "platform/pc.h"
 
 namespace {
 
 const int STREAM_BUFFER_SIZE = 512;
-// A complete backup is at most 11,775 bytes (its header at its longest);
-// what goes beyond this cannot be one.
-const long MAX_FILE_BYTES = 16384;
-// The shortest data line ("0:0 0 0 0 0 0 0 0" and its line feed) is 18
-// characters, so a file of MAX_FILE_BYTES holds fewer than this.
-const int MAX_DATA_LINES = 1024;
+const int MAX_DATA_LINES = BACKUP_DATA_LINE_LIMIT;
 
 const char* const NOTHING_WRITTEN = "No se ha escrito nada en el m\xA2" "dulo";
 
@@ -44,10 +39,13 @@ struct DataLine {
 };
 
 char streamBuffer[STREAM_BUFFER_SIZE];
-char line[TEXT_LINE_CHARS + 1];
 DataLine dataLines[MAX_DATA_LINES];
 int dataLineCount;
-char filePart[TEXT_LINE_CHARS + 1];
+// Lines the backup marked damaged: skipped, and told in the outcome.
+int damagedLineCount;
+unsigned firstDamagedAddress;
+tBackupReader reader;
+const char* const filePart = reader.partNumber;
 char loadedName[300];
 bool awaitingAnswer;
 
@@ -57,14 +55,6 @@ void trimmed(const char* s, int length, char* out, int size) {
     while (length > 0 && (s[length - 1] == ' ' || s[length - 1] == '\t' || s[length - 1] == '\n'))
         length--;
     std::snprintf(out, size, "%.*s", length, s);
-}
-
-// The file's own part number, from the writer's "; Referencia:" line.
-void notePartNumber(const char* comment) {
-    static const char label[] = "; Referencia:";
-    if (filePart[0] != '\0' || std::strncmp(comment, label, sizeof label - 1) != 0) return;
-    const char* text = comment + sizeof label - 1;
-    trimmed(text, static_cast<int>(std::strlen(text)), filePart, sizeof filePart);
 }
 
 const char* modulePart() {
@@ -85,9 +75,9 @@ void fileFailed(const char* what, const char* fileName, int errorNumber) {
 // alone is one, with no line to write (the notice says so).
 bool loadFile(const char* fileName) {
     dataLineCount = 0;
-    filePart[0] = '\0';
+    damagedLineCount = 0;
     errno = 0;
-    std::FILE* input = std::fopen(fileName, "rb");
+    std::FILE* input = pc::openRegularFile(fileName);
     const int openError = errno;
     if (input != nullptr) std::setvbuf(input, streamBuffer, _IOFBF, sizeof streamBuffer);
     drawOpMessage("Restaurando EPROM desde fichero", fileName);
@@ -96,31 +86,19 @@ bool loadFile(const char* fileName) {
         return false;
     }
 
-    int lineNumber = 0, badLines = 0, firstBad = 0;
-    bool tooLarge = false;
-    for (int length; (length = readTextLine(input, line)) > 0;) {
-        lineNumber++;
-        if (std::ftell(input) > MAX_FILE_BYTES) {
-            tooLarge = true;
-            break;
-        }
-        unsigned address;
-        unsigned char values[LINE_BYTES];
-        // A zero byte inside a line makes it no text line at all.
-        int kind = static_cast<int>(std::strlen(line)) == length
-                       ? parseBackupLine(line, &address, values)
-                       : BACKUP_LINE_INCOMPLETE;
-        if (kind == BACKUP_LINE_COMMENT) notePartNumber(line);
-        if (kind == BACKUP_LINE_INCOMPLETE && badLines++ == 0) firstBad = lineNumber;
+    int badLines = 0, firstBad = 0;
+    startBackupRead(reader, input);
+    unsigned address;
+    unsigned char values[LINE_BYTES];
+    for (int kind; (kind = nextBackupLine(reader, &address, values)) != BACKUP_LINE_END;) {
+        if (kind == BACKUP_LINE_INCOMPLETE && badLines++ == 0) firstBad = reader.lineNumber;
+        if (kind == BACKUP_LINE_DAMAGED && damagedLineCount++ == 0) firstDamagedAddress = address;
         if (kind != BACKUP_LINE_DATA) continue;
-        if (dataLineCount == MAX_DATA_LINES) {
-            tooLarge = true;
-            break;
-        }
         DataLine& d = dataLines[dataLineCount++];
         d.address = static_cast<unsigned short>(address);
         std::memcpy(d.values, values, LINE_BYTES);
     }
+    const bool tooLarge = reader.tooLarge != 0;
     const int readError = std::ferror(input) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(input);
 
@@ -130,8 +108,9 @@ bool loadFile(const char* fileName) {
         return false;
     }
     if (tooLarge) {
-        std::snprintf(text, sizeof text, "%s no es una copia: pasa de %ld bytes", fileName,
-                      MAX_FILE_BYTES);
+        std::snprintf(text, sizeof text,
+                      "%s no es una copia: pasa de %ld bytes o de %d l\xA1neas de datos", fileName,
+                      BACKUP_FILE_LIMIT, MAX_DATA_LINES);
         setOperationNotice(text, NOTHING_WRITTEN);
         return false;
     }
@@ -272,7 +251,7 @@ const char* restoreFilePart() { return filePart; }
 int restoreAnswered(int key, const short copies[][3], int copyRows) {
     if (!awaitingAnswer) return 0;
     awaitingAnswer = false;
-    if (key == 'S') {
+    if (key == 'S' || key == 's') {
         drawOpMessage("Restaurando EPROM desde fichero", loadedName);
         return writeLoadedFile(copies, copyRows);
     }
@@ -285,7 +264,9 @@ int restoreAnswered(int key, const short copies[][3], int copyRows) {
 
 void resetBackupRestore() {
     dataLineCount = 0;
-    filePart[0] = '\0';
+    damagedLineCount = 0;
+    firstDamagedAddress = 0;
+    startBackupRead(reader, nullptr);
     loadedName[0] = '\0';
     awaitingAnswer = false;
 }

@@ -77,9 +77,43 @@ int sendLogin(int login) {
     return sendCommand();
 }
 
-int initECU(int address, int login, tConnectionCallback function) {
-    // Identification blocks in the order the module sends them, and the
-    // program's answer to each.
+namespace {
+
+// The 5-baud address, 9600 baud, the synchronisation byte and the two key
+// bytes, and the complement of the last: false when the module does not
+// answer.
+bool wakeUp(int address) {
+    sendByte(address);
+    if (readEcho() < 0) return false;
+    setSpeed9600bauds();
+    // Synchronisation byte and first key byte: accepted whatever they are.
+    if (readByte(1) < 0 || readByte(1) < 0) return false;
+    const int keyByte = readByte(1);
+    if (keyByte < 0) return false;
+    pc::delay(30);
+    // Its echo is left for the first block read to skip.
+    sendByte(255 - keyByte);
+    return true;
+}
+
+// A module that repeats its part number in extra7 has no rear doors' fields:
+// extra7 to extra12 are emptied, and both rear doors count as absent.
+void dropRepeatedRearDoors() {
+    if (std::strcmp(reinterpret_cast<const char*>(ecuData.extra7),
+                    reinterpret_cast<const char*>(ecuData.partNumber)) != 0)
+        return;
+    ecuData.extra7[0] = 0;
+    ecuData.extra8[0] = 0;
+    ecuData.extra9[0] = 0;
+    ecuData.extra10[0] = 0;
+    ecuData.extra11[0] = 0;
+    ecuData.extra12[0] = 0;
+}
+
+// The sixteen identification blocks into ecuData, each answered as the
+// module expects: negative when a block did not come.
+int readIdentification() {
+    // In the order the module sends them, and the program's answer to each.
     unsigned char* const fields[16] = {
         ecuData.partNumber, ecuData.description1, ecuData.description2, ecuData.binario,
         ecuData.extra1,     ecuData.extra2,       ecuData.extra3,       ecuData.extra4,
@@ -93,67 +127,22 @@ int initECU(int address, int login, tConnectionCallback function) {
         TITLE_ACK, TITLE_NEXT_GROUP, TITLE_ACK,        TITLE_ACK,
         TITLE_NEXT_GROUP, TITLE_ACK, TITLE_ACK,        NO_ANSWER,
     };
-
     int error = 0;
-    int retVal;
-
-    bufferin = 0;
-    bufferout = 0;
-    blockNumber = 0;
-    linkLost = 0;
-    bool noAnswer = false;
-
-    openCom1();
-    if (portOpen == 0) {
-        connectionEnd = CONNECTION_TOLD;
-        reportPortNotOpened();
-        return RESULT_TIMEOUT;
-    }
-    drawOpMessage("Estableciendo comunicaci\xA2n con", "M\xA2" "dulo Comfort");
-
-    sendByte(address);
-    if (readEcho() < 0) {
-        error = RESULT_TIMEOUT;
-        noAnswer = true;
-        goto done;
-    }
-    setSpeed9600bauds();
-    // Synchronisation byte and first key byte: accepted whatever they are.
-    if (readByte(1) < 0 || readByte(1) < 0) {
-        error = RESULT_TIMEOUT;
-        noAnswer = true;
-        goto done;
-    }
-    retVal = readByte(1);
-    if (retVal < 0) {
-        error = RESULT_TIMEOUT;
-        noAnswer = true;
-        goto done;
-    }
-    pc::delay(30);
-    // Its echo is left for the first block read to skip.
-    sendByte(255 - retVal);
-
     for (int i = 0; i < 16; i++) {
         std::memset(fields[i], 0, sizeof ecuData.partNumber);
         error = readBlock(fields[i], asciiOf[i], TITLE_IDENTIFICATION);
-        if (error < 0) goto done;
+        if (error < 0) return error;
         if (answerOf[i] != NO_ANSWER) error = sendACK(answerOf[i]);
     }
+    dropRepeatedRearDoors();
+    return error;
+}
 
-    if (std::strcmp(reinterpret_cast<const char*>(ecuData.extra7),
-                    reinterpret_cast<const char*>(ecuData.partNumber)) == 0) {
-        ecuData.extra7[0] = 0;
-        ecuData.extra8[0] = 0;
-        ecuData.extra9[0] = 0;
-        ecuData.extra10[0] = 0;
-        ecuData.extra11[0] = 0;
-        ecuData.extra12[0] = 0;
-    }
-
+// The identification shown, the login, then one call of `function` per
+// module acknowledge until the module or the callback ends the link.
+int keepAlive(int login, tConnectionCallback function) {
     dumpEcuData(ecuData);
-    error = sendLogin(login);
-
+    int error = sendLogin(login);
     for (;;) {
         error = readBlock(nullptr, 0, TITLE_ACK);
         if (error < 0) break;
@@ -163,8 +152,11 @@ int initECU(int address, int login, tConnectionCallback function) {
         if (function(ecuData) != 0) break;
         error = sendACK(TITLE_ACK);
     }
+    return error;
+}
 
-done:
+// The port closed, and how the connection ended left in connectionEnd.
+int endConnection(int error, bool noAnswer) {
     const bool wakeupRefused = pc::com1WakeupRefused();
     closeCom1();
     if (wakeupRefused) {
@@ -179,4 +171,26 @@ done:
         connectionEnd = CONNECTION_ENDED;
     }
     return error;
+}
+
+}  // namespace
+
+int initECU(int address, int login, tConnectionCallback function) {
+    bufferin = 0;
+    bufferout = 0;
+    blockNumber = 0;
+    linkLost = 0;
+
+    openCom1();
+    if (portOpen == 0) {
+        connectionEnd = CONNECTION_TOLD;
+        reportPortNotOpened();
+        return RESULT_TIMEOUT;
+    }
+    drawOpMessage("Estableciendo comunicaci\xA2n con", "M\xA2" "dulo Comfort");
+
+    if (!wakeUp(address)) return endConnection(RESULT_TIMEOUT, true);
+    const int error = readIdentification();
+    if (error < 0) return endConnection(error, false);
+    return endConnection(keepAlive(login, function), false);
 }

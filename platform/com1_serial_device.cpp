@@ -29,12 +29,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "common/event_guard.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/serial_low_latency.h"
+#include "platform/serial_ports.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
+#include "platform/sysfs.h"
 
 namespace pc {
 namespace {
@@ -77,6 +80,17 @@ public:
         }
         if (int err = serial::getSettings(fd, saved_)) {
             error = reason(path_, err == EINVAL ? ENOTTY : err);
+            ::close(fd);
+            return false;
+        }
+        // A program that merely has the device open (a terminal program, a
+        // modem manager, `cat < device`) takes no lock, yet would take the
+        // echo and the module's answers. Looked for before anything is
+        // set: the device is left to it as it was.
+        serial::Holder holder;
+        if (serial::findHolder(sysfs::realPath(path_), holder)) {
+            error = path_ + ": " + deviceReason(EBUSY) + " (" + holder.program + ", pid " +
+                    std::to_string(holder.pid) + ")";
             ::close(fd);
             return false;
         }
@@ -144,7 +158,7 @@ public:
         if (fd_ < 0) return;
         if (framing_) serial::setBreak(fd_, false);
         framing_ = false;
-        frame_.reset();  // the frame's edges still scheduled fall away
+        frame_.cancel();  // the frame's edges still scheduled fall away
         unwatchDescriptor(fd_);
         int fd = fd_;
         fd_ = -1;
@@ -232,8 +246,7 @@ private:
     // their times from now; only the waits in between see the line.
     void startFrame(unsigned char byte) {
         framing_ = true;
-        frame_ = std::make_shared<char>();
-        std::weak_ptr<char> frame = frame_;
+        frame_.cancel();
         EventClock& clock = eventClock();
         const Micros start = clock.now();
         for (const serial::BitEdge& edge : serial::breakSchedule(byte)) {
@@ -241,19 +254,16 @@ private:
                 serial::setBreak(fd_, edge.breakOn);
                 continue;
             }
-            clock.at(start + edge.at_ms * 1000LL, [this, frame, on = edge.breakOn] {
-                if (!frame.expired()) serial::setBreak(fd_, on);
-            });
+            clock.at(start + edge.at_ms * 1000LL,
+                     frame_.guard([this, on = edge.breakOn] { serial::setBreak(fd_, on); }));
         }
-        clock.at(start + serial::FRAME_TIME_MS * 1000LL, [this, frame, byte] {
-            if (!frame.expired()) endFrame(byte);
-        });
+        clock.at(start + serial::FRAME_TIME_MS * 1000LL, frame_.guard([this, byte] { endFrame(byte); }));
     }
 
     void endFrame(unsigned char byte) {
         serial::setBreak(fd_, false);
         framing_ = false;
-        frame_.reset();
+        frame_.cancel();
         serial::flushInput(fd_);
         com1Received(&byte, 1);
     }
@@ -266,9 +276,9 @@ private:
     bool hasModemLines_ = false;
     serial::LineSettings saved_;
     bool framing_ = false;
-    // Alive while a frame is being drawn; its scheduled edges hold it weakly,
-    // so a frame cut short by close (or a device dropped) draws no further.
-    std::shared_ptr<char> frame_;
+    // The scheduled edges of the frame being drawn: a frame cut short by
+    // close (or a device dropped) draws no further.
+    common::EventGuard frame_;
     serial::LowLatency lowLatency_;
     // The native 5-baud write whose echo is awaited.
     bool nativeFramePending_ = false;

@@ -5,6 +5,8 @@
 // a termination request removes the temporary file. Room for the new
 // contents can be taken at the start, so that a full disk shows before
 // anything is written; a failure leaves errno as the failing call set it.
+// A name that is a symbolic link is followed, as an open for writing would:
+// the file it leads to is replaced, in its own directory, and the link stays.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,35 @@ void directoryOf(const char* fileName, char* dir, int size) {
     dir[length] = '\0';
 }
 
+// fileName with its symbolic links followed, into path: the file an open
+// for writing would write, which need not exist yet. False, with errno,
+// when there are too many links or the result is too long.
+bool followLinks(const char* fileName, char* path, int size) {
+    if (std::snprintf(path, size, "%s", fileName) >= size) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    for (int links = 0;; links++) {
+        struct stat st;
+        if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (links == 40) {
+            errno = ELOOP;
+            return false;
+        }
+        char target[sizeof tempName];
+        ssize_t n = readlink(path, target, sizeof target - 1);
+        if (n < 0) return false;
+        target[n] = '\0';
+        char dir[sizeof tempName];
+        directoryOf(path, dir, sizeof dir);
+        int length = std::snprintf(path, size, "%s%s", target[0] == '/' ? "" : dir, target);
+        if (length >= size) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 std::FILE* beginReplacement(const char* fileName, long reserveBytes) {
@@ -53,11 +84,14 @@ std::FILE* beginReplacement(const char* fileName, long reserveBytes) {
     }
     removeTemp();
 
+    char target[sizeof tempName];
+    if (!followLinks(fileName, target, sizeof target)) return nullptr;
+    fileName = target;
     mode_t mode;
     struct stat old;
     if (stat(fileName, &old) == 0) {
         if (!S_ISREG(old.st_mode)) {
-            errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+            errno = S_ISDIR(old.st_mode) ? EISDIR : NOT_A_FILE;
             return nullptr;
         }
         if (access(fileName, W_OK) != 0) return nullptr;
@@ -101,9 +135,14 @@ std::FILE* beginReplacement(const char* fileName, long reserveBytes) {
 }
 
 bool commitReplacement(std::FILE* output, const char* fileName) {
+    char target[sizeof tempName];
     bool done = std::fflush(output) == 0 && fsync(fileno(output)) == 0;
     if (std::fclose(output) != 0) done = false;
-    if (done) done = std::rename(tempName, fileName) == 0;
+    if (done) done = followLinks(fileName, target, sizeof target);
+    if (done) {
+        fileName = target;
+        done = std::rename(tempName, fileName) == 0;
+    }
     if (!done) {
         removeTemp();
         return false;

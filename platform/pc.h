@@ -85,6 +85,12 @@ bool com1WakeupRefused();
 int loginCode();
 // True when COM1 is the built-in simulated module (--simulate).
 bool simulatedModule();
+// Whether what is written to the module is read back and compared (true
+// unless --no-verify).
+bool verifyWrites();
+// Whether a restore writes every byte of the file (--write-all), rather
+// than only those that differ from what the module holds.
+bool writeEveryByte();
 
 }  // namespace pc
 
@@ -119,13 +125,22 @@ const char* dataFile(const char* name);
 void holdTermination();
 void releaseTermination();
 
+/* ---- platform/file_reading.cpp ----------------------------------------- */
+
+// Opens fileName to read it when it names a regular file (through any
+// symbolic links), without waiting on what is not one; null otherwise,
+// with errno (NOT_A_FILE for a FIFO, a device or a socket).
+std::FILE* openRegularFile(const char* fileName);
+
 /* ---- platform/file_replacement.cpp -------------------------------------- */
 
 // A file replaced whole or not at all. beginReplacement opens a new, empty
 // file that will take the place of fileName, with room for reserveBytes
 // taken on the disk (null, with errno, when it cannot be made, when that
 // room is not there, or when fileName names something a plain open for
-// writing would refuse);
+// writing would refuse, or no regular file: NOT_A_FILE);
+// a fileName that is a symbolic link is followed: the file it leads to is
+// replaced, in its own directory;
 // commitReplacement puts it in place once it is on the disk, and is false,
 // with the old file kept, when any of that fails; abandonReplacement drops
 // it. Either one closes the stream. One replacement at a time.
@@ -145,5 +160,10 @@ void traceHideInBlock(int first, int count);
 void traceBlockSend();
 void traceBlockReceive();
 void traceBlockEnd(int result);
+// The trace's file ("" without --trace), and the error number of the first
+// write of it that failed (0 while it is written, what was buffered
+// included): after that it takes no more.
+const char* lineTraceName();
+int lineTraceError();
 
 }  // namespace pc

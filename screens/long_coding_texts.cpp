@@ -15,11 +15,13 @@
 // separator) is skipped; a text of more than 78 characters is cut to the
 // row; a line of more than 254 characters is read in pieces, the first taken
 // and the rest skipped. Nothing outside the addressed row is ever written.
+// A name that is no regular file (a FIFO, a device) counts as no file.
 #include <cstdio>
 #include <cstring>
 
 #include "include/vantaro.h"
 #include "obd/text_lines.h"
+#include "platform/pc.h"
 
 char texts0[10][9][80];
 char texts1[10][9][80];
@@ -46,7 +48,7 @@ int loadLongCodingStrings(const char* fileName, char ptr[][9][80]) {
     char buffer[TEXT_LINE_CHARS + 1];
     int i, j;
 
-    std::FILE* input = std::fopen(fileName, "rb");
+    std::FILE* input = pc::openRegularFile(fileName);
     if (input == nullptr) return 1;
     const int utf8 = isUtf8Text(input);
 

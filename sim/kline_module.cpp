@@ -17,8 +17,8 @@
 //   GaveUp         nothing                       the silence timeout
 //
 // Every wait for the program is bounded by silenceTimeout, after which the
-// module sleeps again. Events scheduled for an earlier link or an earlier
-// wait carry its generation number and do nothing when they come late.
+// module sleeps again. Events scheduled for an earlier link, an earlier
+// wait or a module that is gone fall away (their guards, cancelled).
 //
 // Departures from a real module: one answer per request, no negative
 // answers with reasons (every refusal is a bare 0x0A block), no
@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/event_guard.h"
 #include "sim/eeprom_file.h"
 #include "sim/line_trace.h"
 #include "sim/module_checker.h"
@@ -45,6 +46,7 @@ const std::uint8_t KEY_BYTE_1 = 0x01;
 const std::uint8_t KEY_BYTE_2 = 0x8A;
 const std::uint8_t END_BYTE = 0x03;
 const std::uint8_t BAD_END_BYTE = 0x04;
+const std::uint8_t STRAY_BYTE = 0x55;
 const int MAX_READ_COUNT = 46;
 const int OVERSIZE_LENGTH = 50;
 const int OVERSIZE_DATA = 47;
@@ -82,7 +84,6 @@ struct Module::State {
 
     Config config;
     LineHost& host;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Eeprom memory{};
     EepromFile file;
@@ -96,11 +97,12 @@ struct Module::State {
     std::vector<std::vector<std::uint8_t>> identification;
 
     Phase phase = Phase::Asleep;
-    unsigned long link = 0;   // generation of the link: bumped on wake-up and drop
-    unsigned long wait = 0;   // generation of the silence timer
+    common::EventGuard linkEvents;  // the link's events: cancelled on wake-up and drop
+    common::EventGuard silenceTimer;  // the wait for the program in progress
     long linePosition = 0;    // bytes on the line since start, echoes excluded
     long moduleBytes = 0;     // the module's own bytes, for faults
     long moduleBlocks = 0;    // the module's own blocks, for faults
+    long programBytes = 0;    // the program's bytes echoed, for faults
     Micros lineFreeAt = 0;    // when the module's last byte completes
     std::uint8_t counter = 0; // counter of the last block, either side
     Micros keyDelivered = 0;  // when the second key byte completed
@@ -130,12 +132,7 @@ struct Module::State {
 
     template <typename Fn>
     void later(Micros t, Fn fn) {
-        std::weak_ptr<bool> token = alive;
-        unsigned long g = link;
-        host.at(t, [this, token, g, fn]() {
-            if (token.expired() || g != link) return;
-            fn();
-        });
+        host.at(t, linkEvents.guard(std::move(fn)));
     }
 
     // Puts a byte on the line towards the program, starting no earlier than
@@ -170,24 +167,23 @@ struct Module::State {
     // `missing` names what did not come, for the checker ("" when silence
     // is how the program may end the link).
     void awaitProgram(const char* missing) {
-        unsigned long g = ++wait;
+        silenceTimer.cancel();
         std::string what = missing;
-        later(host.now() + config.silenceTimeout, [this, g, what]() {
-            if (g != wait) return;
+        later(host.now() + config.silenceTimeout, silenceTimer.guard([this, what]() {
             if (!what.empty()) {
                 checker.record(host.now(), linePosition,
                                "no " + what + " within " + millis(config.silenceTimeout));
             }
             trace.note(host.now(), "silence: the module sleeps");
             sleep();
-        });
+        }));
     }
-    void stopWaiting() { ++wait; }
+    void stopWaiting() { silenceTimer.cancel(); }
 
     void sleep() {
         phase = Phase::Asleep;
-        ++link;
-        ++wait;
+        linkEvents.cancel();
+        silenceTimer.cancel();
         awaitingComplement = false;
         complementOwed = false;
         rx.clear();
@@ -196,7 +192,7 @@ struct Module::State {
     // ---- wake-up ----------------------------------------------------------
 
     void wake(Micros now) {
-        ++link;
+        linkEvents.cancel();
         ++wakeups;
         phase = Phase::WakeAnswer;
         loggedIn = false;
@@ -225,7 +221,7 @@ struct Module::State {
         tx.clear();
         txHasEnd = f.oversizeBlock != index;
         if (txHasEnd) {
-            tx.push_back(static_cast<std::uint8_t>(3 + data.size()));
+            tx.push_back(static_cast<std::uint8_t>(3 + data.size() + (f.longLengthBlock == index)));
             tx.push_back(counter);
             tx.push_back(title);
             tx.insert(tx.end(), data.begin(), data.end());
@@ -242,6 +238,12 @@ struct Module::State {
         phase = Phase::ModuleTurn;
         awaitingComplement = false;
         inGroup = false;
+        if (f.strayBeforeBlock == index) {
+            // Noise on the line: the module does not know it went out.
+            put(STRAY_BYTE, host.now() + config.latency.blockStart, [](std::uint8_t) {});
+            sendNextByte(host.now());
+            return;
+        }
         sendNextByte(host.now() + config.latency.blockStart);
     }
 
@@ -377,7 +379,8 @@ struct Module::State {
             return;
         case TITLE_READ:
             ++readRequests;
-            if (!loggedIn || data.size() != 3 || data[0] == 0 || data[0] > MAX_READ_COUNT) {
+            if (!loggedIn || data.size() != 3 || data[0] == 0 || data[0] > MAX_READ_COUNT ||
+                covers((data[1] << 8) | data[2], data[0], config.faults.refuseReadAt)) {
                 sendBlock(TITLE_REFUSED, {});
             } else {
                 std::vector<std::uint8_t> bytes;
@@ -389,10 +392,15 @@ struct Module::State {
             }
             return;
         case TITLE_WRITE:
-            if (!loggedIn || data.size() != 4 || data[0] != 1) {
+            if (!loggedIn || data.size() != 4 || data[0] != 1 ||
+                covers((data[1] << 8) | data[2], 1, config.faults.refuseWriteAt)) {
                 sendBlock(TITLE_REFUSED, {});
             } else {
                 std::uint16_t address = static_cast<std::uint16_t>((data[1] << 8) | data[2]);
+                if (covers(address, 1, config.faults.loseWriteAt)) {
+                    sendBlock(TITLE_WRITE_ANSWER, data);
+                    return;
+                }
                 if (!store(address, data[3])) {
                     sendBlock(TITLE_REFUSED, {});
                     return;
@@ -405,6 +413,11 @@ struct Module::State {
             sendBlock(TITLE_REFUSED, {});
             return;
         }
+    }
+
+    // Whether `count` bytes from `address` (wrapping at 0xFFFF) take in `fault`.
+    static bool covers(int address, int count, long fault) {
+        return fault >= 0 && ((fault - address) & 0xFFFF) < count;
     }
 
     // A byte the module cannot keep is not acknowledged as kept.
@@ -426,8 +439,10 @@ struct Module::State {
         Micros start = now - byteTime(baud);
         trace.byte(now, '>', baud, byte);
         if (config.cableEcho && echoed) {
-            trace.byte(now, '=', baud, byte);
-            host.toProgram(byte);
+            const std::uint8_t echo =
+                programBytes++ == config.faults.wrongEchoByte ? static_cast<std::uint8_t>(~byte) : byte;
+            trace.byte(now, '=', baud, echo);
+            host.toProgram(echo);
         }
         long position = linePosition++;
         if (phase == Phase::Asleep) {
@@ -490,19 +505,15 @@ struct Module::State {
     }
 };
 
-Module::Module(const Config& config, LineHost& host) : s_(new State(config, host)) {
-    try {
-        s_->memory = defaultEeprom(config.family);
-        s_->file.open(config.eepromFile, s_->memory);
-        s_->trace.open(config.traceFile);
-        s_->identification = identificationBlocks(config);
-    } catch (...) {
-        delete s_;
-        throw;
-    }
+Module::Module(const Config& config, LineHost& host)
+    : s_(std::make_unique<State>(config, host)) {
+    s_->memory = defaultEeprom(config.family);
+    s_->file.open(config.eepromFile, s_->memory);
+    s_->trace.open(config.traceFile);
+    s_->identification = identificationBlocks(config);
 }
 
-Module::~Module() { delete s_; }
+Module::~Module() = default;
 
 void Module::fromProgram(std::uint8_t byte, long baud) { s_->received(byte, baud); }
 void Module::frameFromProgram(std::uint8_t byte) { s_->received(byte, WAKEUP_BAUD, false); }

@@ -25,8 +25,7 @@ std::string byteText(int value) {
 TraceReplay::TraceReplay(std::vector<TraceEntry> script)
     : script_(std::move(script)),
       happened_(script_.size(), -1),
-      actual_(script_.size(), NONE),
-      alive_(std::make_shared<bool>(true)) {
+      actual_(script_.size(), NONE) {
     nextProgram_ = nextOf(true, 0);
     nextModule_ = nextOf(false, 0);
 }
@@ -87,9 +86,7 @@ void TraceReplay::playNext() {
     if (at < host_->now()) at = host_->now();
     if (at < lineFree_ + byteTime(LINE_BAUD)) at = lineFree_ + byteTime(LINE_BAUD);
     modulePending_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    host_->at(at, [this, alive, k] {
-        if (alive.expired()) return;
+    host_->at(at, events_.guard([this, k] {
         const TraceEntry& e = script_[k];
         int value = e.value;
         if (value == MASKED) {
@@ -104,7 +101,7 @@ void TraceReplay::playNext() {
         nextModule_ = nextOf(false, k + 1);
         if (finished()) finishedAt_ = host_->now();
         playNext();
-    });
+    }));
 }
 
 bool TraceReplay::finished() const {

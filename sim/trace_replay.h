@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/event_guard.h"
 #include "sim/line_host.h"
 #include "sim/program_trace.h"
 
@@ -70,7 +71,7 @@ private:
     Micros finishedAt_ = 0;
     long programBytes_ = 0;
     std::vector<ReplayDifference> differences_;
-    std::shared_ptr<bool> alive_;
+    common::EventGuard events_;  // the module bytes scheduled; they go with it
 };
 
 }  // namespace sim

@@ -5,21 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "obd/backup_line.h"
-#include "obd/text_lines.h"
-
-namespace {
-
-const char PART_NUMBER_LINE[] = "; Referencia:  ";
-
-// The header text up to the line end.
-std::string headerValue(const char* line) {
-    std::string value(line);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    return value;
-}
-
-}  // namespace
+#include "obd/backup_reader.h"
 
 bool readBackupImage(const std::string& path, BackupImage& image, std::string& error) {
     image = BackupImage{};
@@ -29,44 +15,30 @@ bool readBackupImage(const std::string& path, BackupImage& image, std::string& e
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    char line[TEXT_LINE_CHARS + 1];
-    long lineNumber = 0;
-    bool atLineStart = true;
-    bool partNumberSeen = false;
+    tBackupReader reader;
+    startBackupRead(reader, input);
     error.clear();
-    while (error.empty() && readTextLine(input, line)) {
-        // A piece of an overlong line counts as a line of its own, as the
-        // restore reads it; the number is that of the line it came from.
-        if (atLineStart) ++lineNumber;
-        atLineStart = std::strchr(line, '\n') != nullptr;
-
-        unsigned address;
-        unsigned char values[8];
-        switch (parseBackupLine(line, &address, values)) {
-        case BACKUP_LINE_COMMENT:
-            if (!partNumberSeen &&
-                std::strncmp(line, PART_NUMBER_LINE, sizeof PART_NUMBER_LINE - 1) == 0) {
-                image.partNumber = headerValue(line + sizeof PART_NUMBER_LINE - 1);
-                partNumberSeen = true;
-            }
-            break;
-        case BACKUP_LINE_EMPTY:
-            break;
-        case BACKUP_LINE_DATA:
-            for (unsigned k = 0; k < 8; ++k) {
-                unsigned a = (address + k) & 0xFFFF;
-                image.bytes[a] = values[k];
-                image.present.set(a);
-            }
-            ++image.dataLines;
-            break;
-        default:
-            error = path + ":" + std::to_string(lineNumber) +
-                    ": not a data line of a backup (a restore would skip it)";
-            break;
+    unsigned address;
+    unsigned char values[LINE_BYTES];
+    for (int kind; error.empty() && (kind = nextBackupLine(reader, &address, values)) != BACKUP_LINE_END;) {
+        if (kind == BACKUP_LINE_INCOMPLETE)
+            error = path + ":" + std::to_string(reader.lineNumber) +
+                    ": not a data line of a backup (a restore refuses the whole file)";
+        if (kind == BACKUP_LINE_DAMAGED) image.damaged.push_back(address);
+        if (kind != BACKUP_LINE_DATA) continue;
+        for (unsigned k = 0; k < LINE_BYTES; ++k) {
+            unsigned a = (address + k) & 0xFFFF;
+            image.bytes[a] = values[k];
+            image.present.set(a);
         }
+        ++image.dataLines;
     }
+    image.partNumber = reader.partNumber;
     if (error.empty() && std::ferror(input)) error = path + ": " + std::strerror(errno);
+    if (error.empty() && reader.tooLarge)
+        error = path + ": more than " + std::to_string(BACKUP_FILE_LIMIT) + " bytes or " +
+                std::to_string(BACKUP_DATA_LINE_LIMIT) +
+                " data lines: not a backup file (a restore refuses it)";
     std::fclose(input);
     if (error.empty() && image.dataLines == 0) error = path + ": no data line: not a backup file";
     return error.empty();

@@ -96,6 +96,8 @@ public:
     // Prints every difference; true when the two files hold the same bytes.
     bool run() {
         identification();
+        damagedLines(a_);
+        damagedLines(b_);
         bytes();
         longCoding(moduleCoding(a_.partNumber), moduleCoding(b_.partNumber));
         for (const LongCoding& door : DOORS) longCoding(door, door);
@@ -118,6 +120,14 @@ private:
         if (isFamily1C0(a_.partNumber) != isFamily1C0(b_.partNumber))
             std::printf("  modules of two families: the module's long coding is read from each "
                         "file's own addresses\n");
+    }
+
+    // Lines the backup could not read: a restore skips them, and their bytes
+    // show as "--".
+    static void damagedLines(const BackupImage& f) {
+        if (f.damaged.empty()) return;
+        std::printf("%s: %zu damaged line%s, not restored (the first at %06X)\n", f.path.c_str(),
+                    f.damaged.size(), f.damaged.size() == 1 ? "" : "s", f.damaged[0]);
     }
 
     static std::string byteText(const BackupImage& f, unsigned address) {

@@ -1,22 +1,21 @@
-// The backup reader on arbitrary bytes: text-mode lines in 254-character
-// pieces, each classified by the data-line parser. A line taken as data must
-// come out of the writer's own format and back unchanged.
+// The backup reader on arbitrary bytes: whole text-mode lines out of
+// 254-character pieces, each classified as the restore takes it. A line
+// taken as data must come out of the writer's own format and back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "obd/backup_line.h"
-#include "obd/text_lines.h"
+#include "obd/backup_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::FILE* input = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (size == 0 || input == nullptr) return 0;
-    char line[TEXT_LINE_CHARS + 1];
-    while (readTextLine(input, line)) {
-        unsigned address = 0;
-        unsigned char values[8];
-        int kind = parseBackupLine(line, &address, values);
+    tBackupReader reader;
+    startBackupRead(reader, input);
+    unsigned address = 0;
+    unsigned char values[8];
+    for (int kind; (kind = nextBackupLine(reader, &address, values)) != BACKUP_LINE_END;) {
         if (kind != BACKUP_LINE_DATA) continue;
         if (address > 0xFFFF) std::abort();
         char again[64];

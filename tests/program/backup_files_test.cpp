@@ -21,17 +21,20 @@
 #include <fstream>
 #include <ostream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "include/vantaro.h"
+#include "obd/backup_line.h"
 #include "platform/pc.h"
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
 #include "support/temp_dir.h"
 #include "support/virtual_pc.h"
+#include "tools/backup_image.h"
 
 namespace {
 
@@ -223,6 +226,10 @@ std::vector<ReaderCase> readerCases() {
     const std::string padded = "2000: 1 2 3 4 5 6 7 8";
     std::string longLine = padded + std::string(254 - padded.size(), ' ') + "3000: 9 9 9 9 9 9 9 9";
     longLine += std::string(300 - longLine.size(), ' ');
+    // A comment whose second piece would read as a data line.
+    const std::string longComment = "; " + std::string(252, '-') + "6100: 1 2 3 4 5 6 7 8";
+    std::string notes;  // a user's backup with a page of notes: over 17,000 bytes
+    for (int i = 0; i < 250; ++i) notes += "; nota: la puerta trasera izquierda cambiada " + std::to_string(i) + "\r\n";
     return {
         {"lower case, one digit", "10b8: 1 2 3 4 5 6 7 8\n", ONE_TO_EIGHT_AT_10B8},
         {"0x prefixes, tabs, leading blanks", "\t 0x10B8:0x01\t02 3 4 5 6 7 0X8\r\n", ONE_TO_EIGHT_AT_10B8},
@@ -236,8 +243,15 @@ std::vector<ReaderCase> readerCases() {
         {"trailing comment", "10B8: 1 2 3 4 5 6 7 8 ; was 0 0 0\n", ONE_TO_EIGHT_AT_10B8},
         {"last line without line end", "10B8: 1 2 3 4 5 6 7 8", ONE_TO_EIGHT_AT_10B8},
         {"Ctrl-Z ends the file", "10B8: 1 2 3 4 5 6 7 8\n\x1A" "1000: 9 9 9 9 9 9 9 9\n", ONE_TO_EIGHT_AT_10B8},
-        {"300-char line in two pieces", longLine + "\n",
-         run(0x2000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x3000, {9, 9, 9, 9, 9, 9, 9, 9})},
+        {"300-char data line is one line", longLine + "\n", run(0x2000, {1, 2, 3, 4, 5, 6, 7, 8})},
+        {"300-char comment is all comment", longComment + "\n10b8: 1 2 3 4 5 6 7 8\n", ONE_TO_EIGHT_AT_10B8},
+        {"values far behind the address", "10B8:" + std::string(600, ' ') + "1 2 3 4 5 6 7" +
+                                              std::string(600, '\t') + "8\n",
+         ONE_TO_EIGHT_AT_10B8},
+        {"a page of notes in comments", notes + "10b8: 1 2 3 4 5 6 7 8\n", ONE_TO_EIGHT_AT_10B8},
+        {"a damaged line's comment is skipped",
+         "; 001028: -- -- -- -- -- -- -- -- da\xA4" "ada: error 5, no se restaura\r\n10b8: 1 2 3 4 5 6 7 8\n",
+         ONE_TO_EIGHT_AT_10B8},
         {"text straight after the eighth value", "10B8: 1 2 3 4 5 6 7 8garbage\n", ONE_TO_EIGHT_AT_10B8},
         {"empty file", "", {}},
         {"only comments and empty lines", ";\n; DATOS DEL MODULO\r\n\r\n#\n", {}},
@@ -273,9 +287,9 @@ struct RefusedCase {
 std::vector<RefusedCase> refusedCases() {
     std::string binary;
     for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
-    std::string comments = "10b8: 1 2 3 4 5 6 7 8\n";
-    for (int i = 0; i < 9000; ++i) comments += ";\n";
-    comments += "1000: 9 9 9 9 9 9 9 9\n";
+    std::string manyLines;
+    for (int i = 0; i <= 8192; ++i) manyLines += "10b8: 1 2 3 4 5 6 7 8\n";
+    const std::string tooLarge = " no es una copia: pasa de 1048576 bytes o de 8192 l\xA1neas de datos";
     return {
         {"space before ';' is no comment", "10b8: 1 2 3 4 5 6 7 8\n ;1000: 1 2 3 4 5 6 7 8\n",
          ": l\xA1nea 2 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
@@ -285,10 +299,15 @@ std::vector<RefusedCase> refusedCases() {
          ": l\xA1nea 3 no v\xA0lida (6 l\xA1neas no v\xA0lidas)"},
         {"a zero byte inside a line", std::string("10b8: 1 2 3 4 5 6 7 8\n1000: 1 2\0 3\n", 32),
          ": l\xA1nea 2 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
+        {"a zero byte in a comment's second piece",
+         "; " + std::string(300, 'x') + std::string("\0\n", 2) + "10b8: 1 2 3 4 5 6 7 8\n",
+         ": l\xA1nea 1 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
+        {"line numbers count whole lines, not pieces",
+         "; " + std::string(600, 'x') + "\n10b8: 1 2 3 4 5 6 7 8\nhello\n",
+         ": l\xA1nea 3 no v\xA0lida (1 l\xA1nea no v\xA0lida)"},
         {"random binary bytes", binary, ": l\xA1nea 1 no v\xA0lida"},
-        {"larger than any backup", "; " + std::string(20000, 'x') + "\n10b8: 1 2 3 4 5 6 7 8\n",
-         " no es una copia: pasa de 16384 bytes"},
-        {"a long run of comments", comments, " no es una copia: pasa de 16384 bytes"},
+        {"larger than 1 MiB", "; " + std::string(1048576, 'x') + "\n10b8: 1 2 3 4 5 6 7 8\n", tooLarge},
+        {"more data lines than the address space", manyLines, tooLarge},
     };
 }
 
@@ -310,6 +329,49 @@ TEST_P(RestoreRefuses, WritesNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RestoreRefuses, ::testing::ValuesIn(refusedCases()),
                          caseName<RefusedCase>);
+
+// The restore and vantaro-compare read a file by one rule: every file of the
+// cases above, and the header's part number written loosely. What the
+// restore writes is what compare reads, a file the restore refuses is
+// trouble for compare, and both take the same part number.
+TEST(Backup, RestoreAndCompareReadEveryFileAlike) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const ReaderCase& c : readerCases()) files.emplace_back(c.what, c.file);
+    for (const RefusedCase& c : refusedCases()) files.emplace_back(c.what, c.file);
+    files.emplace_back("one space after the label", "; Referencia: 1C0959799B\n10b8: 1 2 3 4 5 6 7 8\n");
+    files.emplace_back("blanks around the part", "; Referencia:  \t1C0959799B  \r\n10b8: 1 2 3 4 5 6 7 8\n");
+    files.emplace_back("the first label counts", ";Referencia: X\n; Referencia:  1J0\n; Referencia:  1C0\n10b8: 1 2 3 4 5 6 7 8\n");
+    for (const auto& [what, contents] : files) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        testpc::VirtualPc vpc;
+        const std::string name = dir.file("UNO.out");
+        writeFile(name, contents);
+        bool refused = false;
+        testpc::runInConnection([&] {
+            refused = restoreCCM(name.c_str(), nullptr, 0) < 0;
+            if (restoreAwaitsAnswer()) restoreAnswered('S', nullptr, 0);
+            return 0;
+        });
+        BackupImage image;
+        std::string error;
+        const bool read = readBackupImage(name, image, error);
+        EXPECT_EQ(image.partNumber, restoreFilePart());
+        const Writes writes = writesOf(vpc.module());
+        if (refused || writes.empty()) {
+            EXPECT_FALSE(read) << "compare takes what the restore does not write";
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        std::map<unsigned, unsigned> written;
+        for (const auto& [address, value] : writes) written[address] = value;
+        EXPECT_EQ(written.size(), image.present.count());
+        for (const auto& [address, value] : written) {
+            EXPECT_TRUE(image.present.test(address)) << std::hex << address;
+            EXPECT_EQ(image.bytes[address], value) << std::hex << address;
+        }
+    }
+}
 
 // ---- module faults ------------------------------------------------------------
 
@@ -365,7 +427,7 @@ TEST(Backup, SilenceEndsTheDumpAtOnceAndTheNoticeSaysWhere) {
     // The windows after the silence are not even headed.
     EXPECT_EQ(bodyOf(crlfLines(readFile(name))), untilWindow2000(module.image()));
     EXPECT_EQ(std::string(operationNotice()), "Copia incompleta en " + name + ": 74 de 320 l\xA1neas");
-    EXPECT_STREQ(operationDetail(), "Cortada en la ventana 2000: rechazadas 0, cortas 0, sin respuesta");
+    EXPECT_STREQ(operationDetail(), "Cortada en la ventana 2000: rechazadas 0, cortas 0, da\xA4" "adas 0, sin respuesta");
     EXPECT_EQ(linkLost, 1);
     // No further request went out: the answer's one read is all it cost.
     EXPECT_EQ(module.readRequests(), 64 + 11);
@@ -388,11 +450,85 @@ TEST(Backup, DumpCutShortByTheModuleKeepsAnEarlierBackup) {
               "Copia incompleta en " + shortName + ": 74 de 320 l\xA1neas");
     EXPECT_EQ(std::string(operationDetail()),
               name + " se conserva: es una copia anterior\n"
-                     "Cortada en la ventana 2000: rechazadas 0, cortas 0, sin respuesta");
+                     "Cortada en la ventana 2000: rechazadas 0, cortas 0, da\xA4" "adas 0, sin respuesta");
     EXPECT_EQ(bodyOf(crlfLines(readFile(shortName))), untilWindow2000(module.image()));
     std::vector<std::string> entries = dir.entries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"BUENO-incompleto.out", "BUENO.out"}));
+}
+
+// The program's 9600-baud bytes (the ones the cable echoes) before the
+// length byte of the module's `n`th read request (from 0), in a good dump.
+long echoedBeforeRead(int n) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("BUENA.out");
+    testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
+    int reads = 0;
+    for (const sim::ReceivedBlock& b : vpc.module().blocks()) {
+        if (b.bytes[2] != 0x19 || reads++ != n) continue;
+        long count = 0;
+        for (const auto& sent : vpc.sent())
+            if (sent.baud == 9600 && sent.t <= b.start) count++;
+        return count - 1;
+    }
+    ADD_FAILURE() << "no read request " << n;
+    return -1;
+}
+
+// A read answer that comes back damaged, or out of step with the program,
+// is never a data line: a comment names its address, the notice counts it,
+// and the backup is kept beside an older one. Every fault hits the
+// eleventh read of window 0x2000 (0x2050).
+TEST(Backup, ADamagedAnswerIsACommentNeverData) {
+    const int read = 64 + 10;
+    const long request = echoedBeforeRead(read);
+    struct Case {
+        const char* what;
+        std::function<void(sim::Faults&)> fault;
+        bool inStep;  // the module is still in step behind it: the dump goes on
+    };
+    const long block = 17 + read;  // 16 identification blocks and the login's answer first
+    const std::vector<Case> cases = {
+        {"end byte not 0x03", [&](sim::Faults& f) { f.badEndBlock = block; }, true},
+        {"block too long", [&](sim::Faults& f) { f.oversizeBlock = block; }, true},
+        {"length byte one too high", [&](sim::Faults& f) { f.longLengthBlock = block; }, false},
+        {"a stray byte before the answer", [&](sim::Faults& f) { f.strayBeforeBlock = block; }, false},
+        {"a wrong echo in the request", [&](sim::Faults& f) { f.wrongEchoByte = request + 4; }, true},
+        {"a wrong echo in the answer", [&](sim::Faults& f) { f.wrongEchoByte = request + 12; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        sim::Config config;
+        c.fault(config.faults);
+        testpc::VirtualPc vpc(config);
+        const std::string name = dir.file("PRUEBA.out");
+        writeFile(name, "an earlier backup\r\n");
+        testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
+        EXPECT_EQ(readFile(name), "an earlier backup\r\n");
+        const Lines lines = crlfLines(readFile(dir.file("PRUEBA-incompleto.out")));
+        int data = 0;
+        bool damagedComment = false;
+        for (const std::string& line : lines) {
+            unsigned address;
+            unsigned char values[8];
+            if (parseBackupLine(line.c_str(), &address, values) == BACKUP_LINE_DATA) {
+                data++;
+                EXPECT_EQ(line, dataLine(address, vpc.module().image()));
+            }
+            if (line.rfind("; 002050: -- -- -- -- -- -- -- -- da\xA4" "ada: ", 0) == 0) damagedComment = true;
+        }
+        // Out of step, the simulated module gives up: the dump ends as for a
+        // module lost, with no line from what came after the fault.
+        if (!c.inStep) continue;
+        EXPECT_TRUE(damagedComment);
+        EXPECT_EQ(data, 319);
+        EXPECT_NE(std::string(operationNotice()).find(", con da\xA4" "adas"), std::string::npos)
+            << operationNotice();
+        EXPECT_NE(std::string(operationDetail()).find("da\xA4" "adas 1"), std::string::npos)
+            << operationDetail();
+    }
 }
 
 TEST(Backup, ModuleThatAnswersNoReadGivesHeadersOnly) {
@@ -549,6 +685,14 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
     // A name that opens but cannot be read or replaced: a directory.
     const std::string folder = dir.file("CARPETA.out");
     std::filesystem::create_directory(folder);
+#ifndef _WIN32
+    // Names that a plain open would wait on or read without end.
+    const std::string fifo = dir.file("TUBO.out");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string endless = dir.file("CEROS.out");
+    ASSERT_EQ(symlink("/dev/zero", endless.c_str()), 0);
+    alarm(20);  // a wait on the FIFO fails the test instead of hanging it
+#endif
     const struct {
         bool dump;
         std::string name;
@@ -559,12 +703,14 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
          "Leyendo EPROM y volcando a fichero"},
         {false, missing, "No se pudo abrir " + missing + ": no existe",
          "Restaurando EPROM desde fichero"},
-#ifdef _WIN32  // the C library refuses to open a directory at all
-        {false, folder, "No se pudo abrir " + folder + ": sin permiso", nullptr},
-#else
-        {false, folder, "No se pudo leer " + folder + ": es un directorio", nullptr},
-#endif
+        {false, folder, "No se pudo abrir " + folder + ": es un directorio", nullptr},
         {true, folder, "No se pudo escribir " + folder + ": es un directorio", nullptr},
+#ifndef _WIN32
+        {false, fifo, "No se pudo abrir " + fifo + ": no es un fichero", nullptr},
+        {true, fifo, "No se pudo escribir " + fifo + ": no es un fichero", nullptr},
+        {false, endless, "No se pudo abrir " + endless + ": no es un fichero", nullptr},
+        {true, endless, "No se pudo escribir " + endless + ": no es un fichero", nullptr},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notice);
@@ -584,7 +730,34 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
         clearOperationNotice();
         EXPECT_STREQ(operationNotice(), "");
     }
+#ifndef _WIN32
+    alarm(0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CARPETA.out", "CEROS.out", "TUBO.out"}));
+#else
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"CARPETA.out"});
+#endif
+}
+
+// A backup named by a link is written where the link leads, as an open for
+// writing would: the link stays, the file it names is replaced whole.
+TEST(Backup, DumpThroughALinkReplacesTheFileItLeadsTo) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    mkdir(dir.file("copias").c_str(), 0755);
+    const std::string real = dir.file("copias/REAL.out");
+    writeFile(real, "viejo\r\n");
+    const std::string link = dir.file("ENLACE.out");
+    ASSERT_EQ(symlink("copias/REAL.out", link.c_str()), 0);
+    EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(link.c_str()); }), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(bodyOf(crlfLines(readFile(real))), expectedBody(vpc.module().image(), {64, 64, 64, 64, 64}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"ENLACE.out", "copias"}));
+    std::vector<std::string> inCopies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("copias")))
+        inCopies.push_back(entry.path().filename());
+    EXPECT_EQ(inCopies, std::vector<std::string>{"REAL.out"});
 }
 
 TEST(Backup, DumpReplacesAnExistingFileWhole) {

@@ -39,10 +39,15 @@ void dirtyEverything() {
     int option = '3', subOption = 'M';
     handleLongCoding("Comfort:", &option, &subOption, ecuAddress_1C0, 8, texts0);
     restoreCCM("/nonexistent/dir/backup.out", nullptr, 0);  // leaves a file notice
+    setOperationNotice(operationNotice(), "", true);
+    codingState[3] = CODING_UNREAD;
+    codingSave.rows = 2;
     portOpen = 1;
 
     pc::setLoginCode(1234);
     pc::setSimulatedModule(true);
+    pc::setVerifyWrites(false);
+    pc::setWriteEveryByte(true);
     pc::setvect(pc::VECTOR_CTRL_C, customHandler);
     pc::holdTermination();
     pc::onTermination(countCleanup);
@@ -71,6 +76,9 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     EXPECT_EQ(texts0[1][2][0], 0);
     EXPECT_EQ(connStar, 0);
     EXPECT_EQ(operationNotice()[0], 0);
+    EXPECT_FALSE(operationFailed());
+    EXPECT_EQ(codingState[3], 0);
+    EXPECT_EQ(codingSave.rows, 0);
     EXPECT_EQ(portOpen, 0);
     EXPECT_EQ(bufferin, 0);
     EXPECT_EQ(bufferout, 0);
@@ -84,6 +92,8 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     EXPECT_TRUE(pc::keyScriptEmpty());
     EXPECT_EQ(pc::loginCode(), common::DEFAULT_LOGIN_CODE);
     EXPECT_FALSE(pc::simulatedModule());
+    EXPECT_TRUE(pc::verifyWrites());
+    EXPECT_FALSE(pc::writeEveryByte());
     EXPECT_NE(pc::getvect(pc::VECTOR_CTRL_C), customHandler);
     EXPECT_FALSE(pc::terminationRequested());
     EXPECT_EQ(pc::com1Backend(), nullptr);

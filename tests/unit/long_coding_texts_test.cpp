@@ -1,5 +1,8 @@
 // Loading the long coding texts files: which lines set which row, and that
 // no other row of the table ever changes.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -96,6 +99,26 @@ TEST(LongCodingTexts, MissingFileReportsOneAndTouchesNothing) {
     for (const auto& byte : table)
         for (const auto& row : byte)
             for (char c : row) ASSERT_EQ(c, '#');
+}
+
+// A FIFO or a device under the texts' name would hold the start up (a
+// FIFO waits for a writer) or never end: it counts as no file.
+TEST(LongCodingTexts, NameThatIsNoFileCountsAsNone) {
+    static char table[10][9][80];
+    std::memset(table, '#', sizeof table);
+    const std::string fifo = ::testing::TempDir() + "texts_fifo";
+    const std::string endless = ::testing::TempDir() + "texts_zero";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", endless.c_str()), 0);
+    alarm(20);  // a wait on the FIFO fails the test instead of hanging it
+    for (const std::string& name : {fifo, endless, std::string("/dev/null")})
+        EXPECT_EQ(loadLongCodingStrings(name.c_str(), table), 1) << name;
+    alarm(0);
+    for (const auto& byte : table)
+        for (const auto& row : byte)
+            for (char c : row) ASSERT_EQ(c, '#');
+    unlink(fifo.c_str());
+    unlink(endless.c_str());
 }
 
 TEST(LongCodingTexts, ExampleFilesFillRowsOfBothTables) {

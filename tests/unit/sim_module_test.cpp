@@ -350,6 +350,22 @@ TEST(SimModule, WakeUpTimingAndBytes) {
     EXPECT_TRUE(rig.module.deviations().empty()) << rig.deviationsText();
 }
 
+// The wake-up answer is on the host's clock when the module goes: it must
+// not come (nor touch what the module was).
+TEST(SimModule, EventsOfAModuleThatIsGoneDoNothing) {
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "module gone" : "module kept");
+        TestHost host;
+        auto module = std::make_unique<sim::Module>(sim::Config{}, host);
+        module->fromProgram(0x46, 5);  // a whole 5-baud address, now
+        host.runTo(10 * MS);            // the answer is 60 ms away
+        if (gone) module.reset();
+        host.runTo(10000 * MS);
+        EXPECT_EQ(Bytes(host.received.begin(), host.received.end()),
+                  gone ? Bytes{0x46} : (Bytes{0x46, 0x55, 0x01, 0x8A}));
+    }
+}
+
 TEST(SimModule, SleepingModuleTakesOnlyTheAddressAtFiveBaud) {
     Rig rig;
     rig.program.send(0x46, 9600);
@@ -752,6 +768,8 @@ TEST(SimModule, Options) {
         {"fault", "corrupt=7", true},
         {"fault", "oversize", false},
         {"fault", "no-wakeup", true},
+        {"fault", "lose-write=0x1101", true},
+        {"fault", "refuse-read", false},
         {"no-echo", nullptr, true},
         {"login", "1234", false},
         {"port", "/dev/ttyUSB0", false},
