@@ -738,6 +738,7 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
 #endif
 }
 
+#ifndef _WIN32  // symbolic links as POSIX has them
 // A backup named by a link is written where the link leads, as an open for
 // writing would: the link stays, the file it names is replaced whole.
 TEST(Backup, DumpThroughALinkReplacesTheFileItLeadsTo) {
@@ -759,6 +760,7 @@ TEST(Backup, DumpThroughALinkReplacesTheFileItLeadsTo) {
         inCopies.push_back(entry.path().filename());
     EXPECT_EQ(inCopies, std::vector<std::string>{"REAL.out"});
 }
+#endif
 
 TEST(Backup, DumpReplacesAnExistingFileWhole) {
     TempDir dir;

@@ -6,6 +6,7 @@
 # persistent server keeps each run near 0.1 s.
 #   wine_run.sh BUILD_WIN PROGRAM.exe ARGS...
 set -euo pipefail
+trap 'echo "wine_run.sh: failed at line $LINENO" >&2' ERR
 build=$(cd "$1" && pwd)
 shift
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,12 +20,14 @@ if [ "${1:-}" = --prepare ]; then
     fi
     # The server and Wine's own services outlive this run: they must not
     # hold its output open (ctest and the tests' discovery read it to the end).
-    wine_masked "$WINESERVER" -p60 </dev/null >/dev/null 2>&1 || true
-    wine_masked "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
-    # A server started again maps the real devices again: point them away.
-    for link in "$WINEPREFIX"/dosdevices/com*; do
-        case "$(readlink "$link")" in /dev/ttyS*) ln -sfn /dev/null "$link" ;; esac
-    done
+    # The server refuses to start (2) when it runs already.
+    if wine_masked "$WINESERVER" -p60 </dev/null >/dev/null 2>&1; then
+        wine_masked "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+        # A server started again maps the real devices again: point them away.
+        for link in "$WINEPREFIX"/dosdevices/com*; do
+            case "$(readlink "$link")" in /dev/ttyS*) ln -sfn /dev/null "$link" ;; esac
+        done
+    fi
     exit 0
 fi
 
