@@ -401,6 +401,10 @@ struct Module::State {
                     sendBlock(TITLE_WRITE_ANSWER, data);
                     return;
                 }
+                if (covers(address, 1, config.faults.misplaceWriteAt)) {
+                    address = static_cast<std::uint16_t>(address - 0x100);
+                    data[1] = static_cast<std::uint8_t>(address >> 8);
+                }
                 if (!store(address, data[3])) {
                     sendBlock(TITLE_REFUSED, {});
                     return;

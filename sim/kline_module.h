@@ -50,6 +50,7 @@ struct Faults {
     long refuseReadAt = -1;     // a read request that covers it is refused
     long refuseWriteAt = -1;    // a write to it is refused
     long loseWriteAt = -1;      // a write to it is answered as done, but not kept
+    long misplaceWriteAt = -1;  // a write to it is kept 0x100 lower, as its answer says
 };
 
 struct Config {

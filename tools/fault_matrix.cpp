@@ -54,6 +54,7 @@
 #include "host/com1_simulated_line.h"
 #include "host/virtual_machine.h"
 #include "include/vantaro.h"
+#include "obd/backup_line.h"
 #include "obd/serial_port.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
@@ -333,6 +334,43 @@ void checkPort(int endedBy, std::vector<std::string>& failures) {
     if (pc::com1InterruptEnabled()) failures.push_back("receive interrupt left on");
 }
 
+// ANTES001.out ... ANTES999.out: the undo files of the restore.
+bool isUndoFileName(const std::string& name) {
+    return name.size() == 12 && name.compare(0, 5, "ANTES") == 0 &&
+           std::isdigit(static_cast<unsigned char>(name[5])) &&
+           std::isdigit(static_cast<unsigned char>(name[6])) &&
+           std::isdigit(static_cast<unsigned char>(name[7])) && name.compare(8, 4, ".out") == 0;
+}
+
+// An undo file holds what the module held before a restore wrote: at every
+// address, the module's first value or the value the restore's file gives
+// (a restore cut short and begun again); nothing the module never held.
+void checkUndoFile(const std::string& name, std::vector<std::string>& failures) {
+    const sim::Eeprom before = sim::defaultEeprom(sim::Family::F1C0);
+    std::map<unsigned, unsigned> restored;
+    std::istringstream restore(run.restore);
+    for (std::string line; std::getline(restore, line);) {
+        unsigned address;
+        unsigned char values[LINE_BYTES];
+        if (parseBackupLine(line.c_str(), &address, values) != BACKUP_LINE_DATA) continue;
+        for (int k = 0; k < LINE_BYTES; ++k) restored[(address + k) & 0xFFFF] = values[k];
+    }
+    std::istringstream undo(testpc::readFile(name));
+    for (std::string line; std::getline(undo, line);) {
+        unsigned address;
+        unsigned char values[LINE_BYTES];
+        if (parseBackupLine(line.c_str(), &address, values) != BACKUP_LINE_DATA) continue;
+        for (int k = 0; k < LINE_BYTES; ++k) {
+            const unsigned a = (address + k) & 0xFFFF;
+            const auto r = restored.find(a);
+            if (values[k] != before[a] && (r == restored.end() || r->second != values[k])) {
+                failures.push_back(name + ": a value the module never held at " + std::to_string(a));
+                return;
+            }
+        }
+    }
+}
+
 // The backup old or whole, the restore's file untouched, nothing else left.
 void checkFiles(Outcome& o, std::vector<std::string>& failures) {
     const std::string backup = testpc::readFile(BACKUP);
@@ -350,6 +388,10 @@ void checkFiles(Outcome& o, std::vector<std::string>& failures) {
             if (name == SHORT_BACKUP) {
                 if (!o.backupReplaced && !completeBackup(testpc::readFile(name))) continue;
                 failures.push_back("a short dump beside a backup that was replaced");
+                continue;
+            }
+            if (isUndoFileName(name)) {
+                checkUndoFile(name, failures);
                 continue;
             }
             failures.push_back("file left: " + name);
