@@ -8,7 +8,9 @@
 // as "all bits set". Every call takes one key; the 0 that announces an
 // extended key and its scan code come as two calls, and a scan code is not
 // told from the character of the same code (Up is "H", F3 is "=").
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
@@ -116,6 +118,13 @@ static void tellSaved() {
     if (s.rows == 0) {
         snprintf(text, sizeof text, "Long coding sin cambios: no se ha escrito nada");
         failed = false;
+    } else if (s.undoError != 0) {
+        // Without the old values on the disk nothing was written.
+        snprintf(text, sizeof text, "Long coding NO guardado: no se pudo guardar %s",
+                 s.undoFile && s.undoFile[0] ? s.undoFile : "el fichero de deshacer");
+        snprintf(detail, sizeof detail, "%s; no se ha escrito nada en el m\xA2" "dulo",
+                 s.undoError == EEXIST ? "ANTES001.out a ANTES999.out ya existen"
+                                       : pc::systemReason(s.undoError));
     } else if (s.written < s.rows) {
         snprintf(text, sizeof text, "Long coding %s: %d de %d bytes escritos en sus 3 copias",
                  s.written == 0 ? "NO guardado" : "guardado en parte", s.written, s.rows);
@@ -143,6 +152,11 @@ static void tellSaved() {
         snprintf(detail, sizeof detail, "Escritos %d bytes; le\xA1" "dos como escritos %d, "
                  "distintos %d, sin poder leer %d", s.written, s.verified,
                  s.rows - s.verified - s.unverified, s.unverified);
+    // Where the old values are, for the restore to write them back.
+    if (s.rows > 0 && s.undoError == 0) {
+        const int at = (int)strlen(detail);
+        snprintf(detail + at, sizeof detail - at, "\nValores anteriores en %s", s.undoFile);
+    }
     setOperationNotice(text, detail, failed);
 }
 

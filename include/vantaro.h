@@ -145,8 +145,9 @@ void countWriteAnswer(tWriteCount& count, int result);
 // first copy's, and conf keeps its old value for a row not read.
 // saveLongCoding writes, to all three copies, every row of the table last
 // read that was read and either differs from origConf or has unequal
-// copies, and reads the rows written back (pc::verifyWrites()); what it did
-// is in codingSave. Both return the result of the last answer read.
+// copies, and reads the rows written back (pc::verifyWrites()); before the
+// first write the old values go into an undo file (obd/undo_file.h), and
+// without one nothing is written. What it did is in codingSave. Both return the result of the last answer read.
 const int MAX_CODING_ROWS = 10;
 int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
 int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
@@ -158,6 +159,8 @@ enum {
 extern unsigned char codingState[MAX_CODING_ROWS];
 struct tCodingSave {
     int rows;             // rows to write
+    const char* undoFile; // the old values of the lines written, or null
+    int undoError;        // why that file could not be made; then nothing was written
     int written;          // rows whose three writes were all answered good
     tWriteCount copies;   // the write answers
     bool verifyOff;       // verification turned off by the user

@@ -8,14 +8,19 @@
 // its value is its first copy's, and copies that differ are told.
 //
 // Saving writes only rows that were read: a row whose value the editor
-// changed, and a row whose copies differ, so that they agree again. Each
-// row's three writes go out under one termination hold, and every row
-// written is read back afterwards (unless the user turned verification off):
-// the outcome is what the module holds, not what was sent.
+// changed, and a row whose copies differ, so that they agree again. Before
+// the first write, the lines that hold the copies to be written go, as read,
+// into an undo file (obd/undo_file.h) that is on the disk before anything
+// changes; without it nothing is written. Each row's three writes go out
+// under one termination hold, and every row written is read back afterwards
+// (unless the user turned verification off): the outcome is what the module
+// holds, not what was sent.
+#include <cerrno>
 #include <cstring>
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
+#include "obd/undo_file.h"
 #include "platform/pc.h"
 
 namespace {
@@ -32,6 +37,7 @@ struct Line {
 
 Line lines[MAX_LINES];
 int lineCount;
+bool keep[MAX_LINES];  // the lines that go into the undo file
 // The table and size of the last read, which a save must match.
 const short (*readTable)[3];
 int readRows;
@@ -140,6 +146,33 @@ void verifyRows(const short address[][3], int addrCount, const unsigned char* co
     }
 }
 
+// The undo file of the lines that hold the copies of the rows to write,
+// with the values read when the editor opened; false, with the reason in
+// codingSave, when it could not be put on the disk.
+bool keepOldValues(const short address[][3], int addrCount, const bool* rows) {
+    int n = 0;
+    for (int l = 0; l < lineCount; l++) {
+        bool needed = false;
+        for (int i = 0; i < addrCount && !needed; i++)
+            for (int c = 0; c < 3 && rows[i]; c++)
+                needed = needed || (copyAddress(address, i, c) & ~static_cast<unsigned>(LINE - 1)) ==
+                                       lines[l].address;
+        keep[l] = needed;
+        n += needed;
+    }
+    errno = 0;
+    bool kept = beginUndoFile(nullptr, n);
+    if (kept) {
+        for (int l = 0; l < lineCount; l++)
+            if (keep[l]) addUndoLine(lines[l].address, lines[l].values);
+        errno = 0;
+        kept = finishUndoFile();
+    }
+    codingSave.undoFile = undoFileName();
+    codingSave.undoError = kept ? 0 : (errno != 0 ? errno : EIO);
+    return kept;
+}
+
 }  // namespace
 
 int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
@@ -154,6 +187,7 @@ int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
         if (toWrite[i]) codingSave.rows++;
     }
     if (codingSave.rows == 0) return 0;
+    if (!keepOldValues(address, addrCount, toWrite)) return 0;
 
     int error = 0;
     bool tried[MAX_CODING_ROWS] = {};

@@ -526,6 +526,7 @@ const std::vector<Deviation>& Module::deviations() const { return s_->checker.de
 const std::vector<ReceivedBlock>& Module::blocks() const { return s_->blocks; }
 const std::vector<EepromWrite>& Module::writes() const { return s_->writes; }
 long Module::readRequests() const { return s_->readRequests; }
+long Module::blocksSent() const { return s_->moduleBlocks; }
 int Module::wakeups() const { return s_->wakeups; }
 
 bool Module::linkUp() const {

@@ -109,6 +109,9 @@ public:
     const std::vector<ReceivedBlock>& blocks() const;
     const std::vector<EepromWrite>& writes() const;
     long readRequests() const;
+    // Blocks the module has sent, from 0 over all connections (the faults'
+    // block indexes count them).
+    long blocksSent() const;
     int wakeups() const;
     bool linkUp() const;
     bool loggedIn() const;

@@ -647,6 +647,7 @@ TEST_P(SaveOutcomes, TheSaveSaysWhatTheModuleHoldsAfterIt) {
     key(NO_KEY, [&c](int) {
         testpc::expectText(5, 23, c.notice, c.attr);
         testpc::expectText(5, 20, c.detail, 0x6B);
+        testpc::expectText(5, 21, "Valores anteriores en ANTES001.out ", 0x6B);
     });
     run();
 }
@@ -736,6 +737,37 @@ TEST_F(MenuSession, ABytePartlyUnreadCannotBeSelectedAndIsNeverWritten) {
     run();
     EXPECT_EQ(writes(), Writes({{0x1100, 0x04}, {0x1101, 0x04}, {0x1102, 0x04},
                                 {0x1112, 0x21}, {0x1113, 0x21}, {0x1114, 0x21}}));
+}
+
+TEST_F(MenuSession, TheSavesUndoFileIsARestoreThatPutsTheOldBytesBack) {
+    start();
+    const sim::Eeprom before = vpc->module().image();
+    key('3');
+    key(' ');  // byte 0: 0x05 -> 0x04
+    keys(F3);
+    key(NO_KEY, [this](int) { EXPECT_EQ(vpc->module().eeprom(0x1101), 0x04); });
+    keys("2ANTES001");
+    key('\r');
+    run();
+    EXPECT_TRUE(vpc->module().image() == before);
+}
+
+TEST_F(MenuSession, ASaveWithoutRoomForItsUndoFileWritesNothingAndSaysWhy) {
+    for (int n = 1; n <= 999; n++) {
+        char name[20];
+        std::snprintf(name, sizeof name, "ANTES%03d.out", n);
+        std::fclose(std::fopen(name, "wb"));
+    }
+    start();
+    key('3');
+    key(' ');
+    keys(F3);
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Long coding NO guardado: no se pudo guardar", 0x6C);
+        testpc::expectText(5, 20, "ANTES001.out a ANTES999.out ya existen; no se ha escrito nada");
+    });
+    run();
+    EXPECT_TRUE(writes().empty());
 }
 
 TEST_F(MenuSession, UnequalCopiesAreMarkedNamedAndMadeEqualByF3) {

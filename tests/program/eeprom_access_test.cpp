@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <cstdio>
 #include <ostream>
@@ -12,9 +13,12 @@
 #include <vector>
 
 #include "include/vantaro.h"
+#include "obd/backup_reader.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
+#include "support/temp_dir.h"
 #include "support/virtual_pc.h"
 
 namespace {
@@ -226,6 +230,7 @@ Saved readThenSave(testpc::VirtualPc& vpc, const short (*table)[3], int rows,
 }
 
 TEST(LongCodingStore, SaveWritesChangedAndUnequalRowsThatWereReadAndReadsThemBack) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
     sim::Config config;
     config.faults.refuseReadAt = 0x2050;  // rows 4-9 unread
     testpc::VirtualPc vpc(config);
@@ -258,6 +263,83 @@ TEST(LongCodingStore, SaveWritesNothingOfATableItDidNotRead) {
     EXPECT_EQ(codingSave.rows, 0);
 }
 
+// Every data line of an undo file, as (address, values).
+std::vector<std::pair<unsigned, Bytes>> undoLines(const char* name, std::string& part) {
+    std::vector<std::pair<unsigned, Bytes>> out;
+    std::FILE* f = std::fopen(name, "rb");
+    EXPECT_NE(f, nullptr) << name;
+    if (f == nullptr) return out;
+    tBackupReader reader;
+    startBackupRead(reader, f);
+    unsigned address;
+    unsigned char values[8];
+    for (int kind; (kind = nextBackupLine(reader, &address, values)) != BACKUP_LINE_END;)
+        if (kind == BACKUP_LINE_DATA) out.push_back({address, Bytes(values, values + 8)});
+    part = reader.partNumber;
+    std::fclose(f);
+    return out;
+}
+
+TEST(LongCodingStore, TheOldValuesOfTheLinesWrittenAreOnTheDiskBeforeTheFirstWrite) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
+    sim::Config config;
+    config.family = sim::Family::F1J0;
+    testpc::GatedPc gpc(config);
+    sim::Module& module = gpc.gate->module();
+    const sim::Eeprom before = module.image();
+    bool onDiskAtFirstWrite = false, seen = false;
+    gpc.gate->mute = [&] {
+        if (!seen && !module.writes().empty()) {
+            seen = true;
+            onDiskAtFirstWrite = pc::fileExists("ANTES001.out");
+        }
+        return false;
+    };
+    unsigned char conf[6] = {}, orig[6] = {};
+    testpc::runInConnection([&] {
+        readLongCoding(ecuAddress_1J0, 6, conf);
+        std::copy(conf, conf + 6, orig);
+        conf[0] ^= 0x80;  // 0x10B8, 0x10BE, 0x10C4: the lines 0x10B8 and 0x10C0
+        return saveLongCoding(ecuAddress_1J0, 6, conf, orig);
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(onDiskAtFirstWrite);
+    EXPECT_STREQ(codingSave.undoFile, "ANTES001.out");
+    std::string part;
+    const auto lines = undoLines("ANTES001.out", part);
+    std::string modulePart = reinterpret_cast<const char*>(ecuData.partNumber);
+    modulePart.erase(modulePart.find_last_not_of(' ') + 1);
+    EXPECT_EQ(part, modulePart);  // what the restore holds against the module's
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t l = 0; l < 2; l++) {
+        const unsigned a = 0x10B8 + 8 * l;
+        EXPECT_EQ(lines[l].first, a);
+        EXPECT_EQ(lines[l].second, Bytes(before.begin() + a, before.begin() + a + 8));
+    }
+    EXPECT_EQ(module.eeprom(0x10BE), before[0x10BE] ^ 0x80);
+}
+
+TEST(LongCodingStore, WithoutRoomForTheOldValuesNothingIsWritten) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
+    for (int n = 1; n <= 999; n++) {
+        char name[20];
+        std::snprintf(name, sizeof name, "ANTES%03d.out", n);
+        std::fclose(std::fopen(name, "wb"));
+    }
+    testpc::VirtualPc vpc;
+    unsigned char conf[8] = {}, orig[8] = {};
+    testpc::runInConnection([&] {
+        readLongCoding(ecuAddress_1C0, 8, conf);
+        std::copy(conf, conf + 8, orig);
+        conf[3] ^= 1;
+        return saveLongCoding(ecuAddress_1C0, 8, conf, orig);
+    });
+    EXPECT_TRUE(vpc.module().writes().empty());
+    for (const auto& block : vpc.module().blocks()) EXPECT_NE(block.bytes[2], TITLE_WRITE_EEPROM);
+    EXPECT_EQ(codingSave.undoError, EEXIST);
+    EXPECT_EQ(codingSave.written, 0);
+}
+
 struct VerifyCase {
     const char* name;
     long sim::Faults::*fault;
@@ -275,6 +357,7 @@ class LongCodingVerify : public ::testing::TestWithParam<VerifyCase> {};
 // at 0x1100-0x1105, read back with the one line 0x1100.
 TEST_P(LongCodingVerify, WhatTheModuleHoldsAfterwardsIsTheOutcome) {
     const VerifyCase& c = GetParam();
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
     sim::Config config;
     const long firstWriteAnswer = 17 + 3;  // after the three lines of the read
     if (c.fault != nullptr)
@@ -311,6 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<VerifyCase>& c) { return std::string(c.param.name); });
 
 TEST(LongCodingStore, TimeOutStopsTheSaveBetweenCopiesAndNothingIsCountedVerified) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
     testpc::GatedPc gpc;
     sim::Module& module = gpc.gate->module();
     seedRows(module);
