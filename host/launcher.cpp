@@ -141,7 +141,7 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
             break;
         case ':':
         case '?':
-            return fail(status, common::optionMistake(c, argv));
+            return fail(status, common::optionMistake(c, argv, table.data()));
         default: {
             const char* name = sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name;
             std::string error;
@@ -197,6 +197,14 @@ bool startMachine(const LaunchOptions& options) {
         useCom1(makeSerialDevice(options.port, options.wakeup));
     }
     return startRealMachine();
+}
+
+int stopMachine() {
+    stopRealMachine();
+    if (closeLineTrace()) return 0;
+    std::fprintf(stderr, "%s: the trace %s could not be written whole: %s\n", PROGRAM, lineTraceName(),
+                 std::strerror(lineTraceError()));
+    return 1;
 }
 
 }  // namespace pc

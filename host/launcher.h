@@ -43,4 +43,9 @@ int listPorts();
 // well start only to look around.
 bool startMachine(const LaunchOptions& options);
 
+// After the program: gives the terminal back and ends the trace. The exit
+// status: 0, or 1 with a message on stderr when the trace could not be
+// written whole.
+int stopMachine();
+
 }  // namespace pc

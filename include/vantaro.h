@@ -187,6 +187,17 @@ int setActivationStatus(int newStatus, int address, int ena_byte, int ena_mask,
 /* ---- obd/backup_files.cpp ----------------------------------------------- */
 
 int dumpCCM(const char* fileName);
+// The file the last dumpCCM put on the disk (the name given, or the name it
+// kept a short copy under); "" when it saved none.
+const char* backupWritten();
+
+/* ---- obd/backup_copies.cpp ---------------------------------------------- */
+
+// Which of `rows` long coding rows (three copy addresses each) the backup
+// file holds with all three copies, not all equal: unequal[r], and how many;
+// -1 when the file cannot be read.
+int unequalCopiesInBackup(const char* fileName, const short copies[][3], int rows,
+                          bool* unequal);
 
 /* ---- obd/backup_restore.cpp --------------------------------------------- */
 
@@ -233,6 +244,8 @@ int viewMainMenu();
 void drawOpMessage(const char* str1, const char* str2);
 // One more line of the message panel, centred, in the panel's colours.
 void drawPanelText(int y, const char* text);
+// What fits on a line of the message panel with a blank either side.
+const int PANEL_TEXT_COLUMNS = 72;
 // "Línea N de M" on the message panel, for a backup or a restore.
 void drawOpProgress(int done, int total);
 
@@ -241,9 +254,13 @@ void drawOpProgress(int done, int total);
 void viewComfortHeader();
 void dumpEcuData(tEcuData data);
 void viewComfortOptions(int doors);
+// The options' prompt on row 23, as the options panel draws it.
+void drawComfortPrompt();
 // The panel for a connection that the module ended: what happened and the
 // likely causes; the caller waits for a key.
-void viewLinkFailure(const char* what, const char* cause);
+// The panel of a connection the module ended, with the hints that apply:
+// the break wake-up when the wake-up went unanswered, the trace.
+void viewLinkFailure(const char* what, const char* cause, bool wakeupUnanswered);
 
 /* ---- screens/long_coding_view.cpp --------------------------------------- */
 

@@ -206,8 +206,15 @@ void incompleteNameOf(const char* fileName, char* name, int size) {
 
 }  // namespace
 
+namespace {
+char savedAs[1040];
+}  // namespace
+
+const char* backupWritten() { return savedAs; }
+
 int dumpCCM(const char* fileName) {
     clearOperationNotice();
+    savedAs[0] = '\0';
     count = DumpCount{0, 0, 0, 0, 0, 0};
     writeError = 0;
     // Whatever keeps the file from being made, a full disk included, shows
@@ -245,6 +252,7 @@ int dumpCCM(const char* fileName) {
         cannotWrite(target, errno, NOT_SAVED);
         return -1;
     }
+    std::snprintf(savedAs, sizeof savedAs, "%s", target);
 
     char text[1200], cut[100], detail[1200];
     cutDetail(cut, sizeof cut);
@@ -265,5 +273,6 @@ int dumpCCM(const char* fileName) {
 
 void resetBackupFiles() {
     clearOperationNotice();
+    savedAs[0] = '\0';
     count = DumpCount{0, 0, 0, 0, 0, 0};
 }

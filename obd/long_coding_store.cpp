@@ -20,12 +20,14 @@
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
+#include "obd/backup_line.h"
+#include "obd/line_exchange.h"
 #include "obd/undo_file.h"
 #include "platform/pc.h"
 
 namespace {
 
-const int LINE = 8;
+const int LINE = LINE_BYTES;
 const int MAX_LINES = MAX_CODING_ROWS * 3;
 
 // An EEPROM line as last read: whole and good, or not.
@@ -73,11 +75,10 @@ void collectLines(const short address[][3], int addrCount, const bool* rows) {
 int readLines() {
     int error = 0;
     for (int l = 0; l < lineCount; l++) {
-        sendReadEprom(static_cast<int>(lines[l].address), LINE);
-        error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
-        lines[l].read = error == RESULT_OK && blockDataCount >= LINE;
+        const int got = readDataLine(static_cast<int>(lines[l].address), epromBuffer, &error);
+        lines[l].read = got == EXCHANGE_OK && error == RESULT_OK;
         if (lines[l].read) std::memcpy(lines[l].values, epromBuffer, LINE);
-        if (error < 0) break;
+        if (got == EXCHANGE_LOST) break;
     }
     return error;
 }
@@ -191,22 +192,26 @@ int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
 
     int error = 0;
     bool tried[MAX_CODING_ROWS] = {};
-    for (int i = 0; i < addrCount && error >= 0; i++) {
+    for (int i = 0; i < addrCount; i++) {
         if (!toWrite[i]) continue;
         tried[i] = true;
         int good = 0;
         // A request to end the program waits until all three copies are
         // written, so that it never leaves them unequal.
         pc::holdTermination();
-        for (int c = 0; c < 3; c++) {
-            sendWriteEprom(static_cast<int>(copyAddress(address, i, c)), conf[i]);
-            error = readBlock(epromBuffer, 0, TITLE_WRITE_ANSWER);
-            countWriteAnswer(codingSave.copies, error);
-            if (error == RESULT_OK) good++;
-            if (error < 0) break;
+        int got = EXCHANGE_OK;
+        for (int c = 0; c < 3 && got != EXCHANGE_LOST; c++) {
+            got = writeDataByte(static_cast<int>(copyAddress(address, i, c)), conf[i], epromBuffer,
+                                &error);
+            tWriteCount& n = codingSave.copies;
+            if (got == EXCHANGE_OK) n.written++, good++;
+            if (got == EXCHANGE_REFUSED) n.refused++;
+            if (got == EXCHANGE_DAMAGED) n.damaged++;
+            if (got == EXCHANGE_LOST) n.lost++;
         }
         pc::releaseTermination();
         if (good == 3) codingSave.written++;
+        if (got == EXCHANGE_LOST) break;
     }
 
     codingSave.verifyOff = !pc::verifyWrites();

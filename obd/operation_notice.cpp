@@ -22,8 +22,9 @@ bool operationFailed() { return failure; }
 
 void setOperationNotice(const char* line, const char* second, bool failed) {
     failure = failed;
-    std::snprintf(notice, sizeof notice, "%s", line);
-    std::snprintf(detail, sizeof detail, "%s", second ? second : "");
+    // Either text may be the one kept (a caller adding to the detail).
+    if (line != notice) std::snprintf(notice, sizeof notice, "%s", line);
+    if (second != detail) std::snprintf(detail, sizeof detail, "%s", second ? second : "");
 }
 
 void clearOperationNotice() {

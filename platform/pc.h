@@ -160,5 +160,10 @@ void traceHideInBlock(int first, int count);
 void traceBlockSend();
 void traceBlockReceive();
 void traceBlockEnd(int result);
+// The trace's file ("" without --trace), and the error number of the first
+// write of it that failed (0 while it is written, what was buffered
+// included): after that it takes no more.
+const char* lineTraceName();
+int lineTraceError();
 
 }  // namespace pc

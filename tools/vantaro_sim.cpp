@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
             break;
         case ':':
         case '?':
-            return usageError(common::optionMistake(c, argv));
+            return usageError(common::optionMistake(c, argv, table.data()));
         default: {
             std::string error;
             if (!sim::setSimOption(sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name, optarg, config, error))

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -445,6 +446,33 @@ TEST_F(MenuSession, AnAbsentDoorsOptionReadsAndWritesNothing) {
     EXPECT_TRUE(writes().empty());
 }
 
+// The key that ends an outcome's notice gives the options' prompt back,
+// even when it chose nothing (an absent door).
+TEST_F(MenuSession, TheKeyAfterANoticeBringsThePromptBack) {
+    start(sim::Family::F1C0, 0x0E);  // front left missing
+    keys("2nada");
+    key('\r');
+    key(NO_KEY, [](int) { EXPECT_STRNE(operationNotice(), ""); });
+    key('4', [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
+    key(ESC);
+    run();
+}
+
+// A trace that cannot be written (a full disk) is told on the prompt row
+// while connected; the trace then says it failed.
+TEST_F(MenuSession, ATraceThatCannotBeWrittenIsToldOnThePromptRow) {
+    start();
+    std::string error;
+    ASSERT_TRUE(pc::openLineTrace("/dev/full", error)) << error;
+    const std::string told = "La traza /dev/full no se pudo escribir: disco lleno";
+    key(NO_KEY, [&](int) { testpc::expectText(5, 23, told, 0x6B); });
+    key('x', [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
+    key(NO_KEY, [](int) { EXPECT_STREQ(operationNotice(), ""); });  // told once
+    run();
+    EXPECT_EQ(pc::lineTraceError(), ENOSPC);
+    EXPECT_FALSE(pc::closeLineTrace());
+}
+
 TEST_F(MenuSession, EditorSavesOnlyTheChangedBytesEachToItsThreeCopies) {
     start();
     key('3');
@@ -769,6 +797,44 @@ TEST_F(MenuSession, ASaveWithoutRoomForItsUndoFileWritesNothingAndSaysWhy) {
     run();
     EXPECT_TRUE(writes().empty());
 }
+
+struct BackupCopies {
+    const char* name;
+    sim::Family family;
+    std::vector<int> changed;  // addresses of copies given another value
+    const char* detail;        // row 20 after the backup
+};
+
+std::ostream& operator<<(std::ostream& out, const BackupCopies& c) { return out << c.name; }
+
+class BackupCopiesNote : public MenuSession, public ::testing::WithParamInterface<BackupCopies> {};
+
+TEST_P(BackupCopiesNote, TheBackupNamesTheBytesWhoseCopiesDifferInItsFile) {
+    start(GetParam().family);
+    for (int a : GetParam().changed) vpc->module().setEeprom(a, vpc->module().eeprom(a) ^ 0x40);
+    keys("1copia");
+    key('\r');
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Copia completa en copia.out: 320 l\xA1neas", 0x6B);
+        const std::string detail = GetParam().detail;
+        if (detail.empty())
+            EXPECT_EQ(pc::screenRow(20).substr(4, 74), std::string(74, ' '));
+        else
+            testpc::expectText(5, 20, detail, 0x6B);
+    });
+    run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, BackupCopiesNote,
+    ::testing::Values(
+        BackupCopies{"AllEqual", sim::Family::F1C0, {}, ""},
+        BackupCopies{"ModuleAndDoor", sim::Family::F1C0, {0x1107, 0x207C},
+                     "Copias desiguales: Comfort byte 2; Del.Izq. byte 3 "},
+        BackupCopies{"OtherFamily", sim::Family::F1J0, {0x10C9, 0x5081, 0x5082, 0x304C},
+                     "Copias desiguales: Comfort byte 5; Del.Der. byte 0; "
+                     "Tra.Der. byte 8, 9"}),
+    [](const ::testing::TestParamInfo<BackupCopies>& c) { return std::string(c.param.name); });
 
 TEST_F(MenuSession, UnequalCopiesAreMarkedNamedAndMadeEqualByF3) {
     start();
