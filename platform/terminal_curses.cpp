@@ -44,6 +44,7 @@ Cell sent[SCREEN_ROWS][SCREEN_COLUMNS];
 bool sentValid = false;
 unsigned long sentChanges = 0;
 long cellsSent = 0;
+long resizesTaken = 0;
 bool tooSmall = false;
 int originX = 0;
 int originY = 0;
@@ -245,6 +246,7 @@ void terminalSuspend() {
 
 
 long terminalCellsSent() { return cellsSent; }
+long terminalResizesTaken() { return resizesTaken; }
 
 void terminalRefresh() {
     if (!screen) return;
@@ -286,6 +288,7 @@ void terminalRefresh() {
 
 void terminalResized() {
     if (!screen) return;
+    ++resizesTaken;
     winsize ws;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
