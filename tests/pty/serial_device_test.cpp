@@ -170,10 +170,11 @@ TEST_F(SerialDevicePty, SwitchOfSpeedKeepsWhatWasReceived) {
     openCom1At5(Wakeup::Native);
     pc::com1EnableInterrupt(false);  // bytes wait in the UART's FIFO
     writeMaster(master, {0x46});
-    pc::delay(100);
+    for (int waited = 0; !(pc::com1LineStatus() & pc::LSR_DATA_READY) && waited < 2000; ++waited)
+        pc::delay(1);
+    ASSERT_TRUE(pc::com1LineStatus() & pc::LSR_DATA_READY) << "the byte at 5 baud never came";
     pc::com1SetSpeed(9600);
     writeMaster(master, {0x55, 0x01, 0x8A});
-    pc::delay(100);
     pc::com1EnableInterrupt(true);
     EXPECT_EQ(awaitReceived(4, 2000), (std::vector<unsigned char>{0x46, 0x55, 0x01, 0x8A}));
 }
@@ -215,7 +216,7 @@ TEST_F(SerialDevicePty, VanishedFarEndNeitherSpinsNorStartsAThread) {
     close(master);  // the cable is pulled
     master = -1;
     const double cpuBefore = cpuSeconds();
-    pc::delay(500);
+    pc::delay(500);  // the observation window
     EXPECT_LT(cpuSeconds() - cpuBefore, 0.1) << "the wait spun on the hung-up device";
 
     // What the program still does with the port goes nowhere, harmlessly.
