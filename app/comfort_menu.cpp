@@ -202,17 +202,24 @@ static const int NOTICE_COLUMNS = 70;
 static const int DETAIL_COLUMNS = 74;
 static const int DETAIL_ROW = 20;
 
-static void drawNoticeLine(int y, const char* text, int length) {
+static void drawNoticeLine(int y, const char* text, int length,
+                           int color = pc::LIGHT_CYAN_ON_BROWN) {
     const int columns = y == 23 ? NOTICE_COLUMNS : DETAIL_COLUMNS;
     char line[DETAIL_COLUMNS + 1];
     if (length > columns) length = columns;
     snprintf(line, sizeof line, "%-*.*s", columns, length, text);
-    drawText(5, y, line, pc::LIGHT_CYAN_ON_BROWN);
+    drawText(5, y, line, color);
+}
+
+// The outcome's first line, a failure in light red.
+static void drawOutcomeLine() {
+    const char* notice = operationNotice();
+    drawNoticeLine(23, notice, (int)strlen(notice),
+                   operationFailed() ? pc::LIGHT_RED_ON_BROWN : pc::LIGHT_CYAN_ON_BROWN);
 }
 
 static void drawNotice() {
-    const char* notice = operationNotice();
-    drawNoticeLine(23, notice, (int)strlen(notice));
+    drawOutcomeLine();
     const char* detail = operationDetail();
     for (int y = DETAIL_ROW; *detail && y <= DETAIL_ROW + 1; y++) {
         const char* end = strchr(detail, '\n');
@@ -222,9 +229,38 @@ static void drawNotice() {
     }
 }
 
+// The notice seen: the options' own prompt comes back in its place.
 static void eraseNotice() {
     for (int y = DETAIL_ROW; y <= DETAIL_ROW + 1; y++) drawNoticeLine(y, "", 0);
-    drawNoticeLine(23, "", 0);
+    drawComfortPrompt();
+}
+
+// A trace (--trace) that could no longer be written is told once, with the
+// options: as the notice, or beside an operation's outcome in its detail.
+static bool traceFailureTold = false;
+
+static bool noteTraceFailure() {
+    if (traceFailureTold) return false;
+    const int err = pc::lineTraceError();
+    if (err == 0) return false;
+    traceFailureTold = true;
+    char text[300];
+    snprintf(text, sizeof text, "La traza %s no se pudo escribir: %s", pc::lineTraceName(),
+             pc::systemReason(err));
+    if (operationNotice()[0] == '\0') {
+        setOperationNotice(text, "");
+        return true;
+    }
+    char notice[400], detail[700];
+    snprintf(notice, sizeof notice, "%s", operationNotice());
+    const char* first = operationDetail();
+    const int firstLength = (int)strcspn(first, "\n");
+    if (firstLength > 0)
+        snprintf(detail, sizeof detail, "%.*s\n%s", firstLength, first, text);
+    else
+        snprintf(detail, sizeof detail, "%s", text);
+    setOperationNotice(notice, detail);
+    return true;
 }
 
 // The three copies of every long coding byte of the connected module: its
@@ -258,6 +294,45 @@ static void askBeforeRestoring(const tEcuData& data) {
     drawText(30, 20, "                    ", pc::LIGHT_CYAN_ON_BROWN);
 }
 
+// After a backup: the long coding bytes whose three copies differ in the
+// file just written, by owner ("Comfort", a door's label) and byte, added to
+// the outcome's detail.
+static void noteUnequalCopies(const tEcuData& data) {
+    const char* file = backupWritten();
+    short copies[48][3];
+    bool unequal[48];
+    const int rows = longCodingCopies(data, copies);
+    if (!file[0] || unequalCopiesInBackup(file, copies, rows, unequal) <= 0) return;
+    char note[300];
+    int at = snprintf(note, sizeof note, "Copias desiguales:");
+    const int own = rows - DOOR_COUNT * DOOR_CODING_BYTES;
+    const char* between = " ";
+    for (int part = 0, first = 0; part <= DOOR_COUNT; part++) {
+        const int count = part == 0 ? own : DOOR_CODING_BYTES;
+        const char* owner = part == 0 ? "Comfort:" : comfortDoors[part - 1].intro;
+        const char* sep = " byte ";
+        for (int k = 0; k < count && at < (int)sizeof note; k++) {
+            if (!unequal[first + k]) continue;
+            if (sep[0] == ' ') {
+                // The label without its colon.
+                at += snprintf(note + at, sizeof note - at, "%s%.*s", between,
+                               (int)strlen(owner) - 1, owner);
+                if (at >= (int)sizeof note) break;
+                between = "; ";
+            }
+            at += snprintf(note + at, sizeof note - at, "%s%d", sep, k);
+            sep = ", ";
+        }
+        first += count;
+    }
+    // A third line does not fit: then it goes behind the second.
+    char detail[700];
+    const char* old = operationDetail();
+    snprintf(detail, sizeof detail, "%s%s%s", old, !old[0] ? "" : strchr(old, '\n') ? "; " : "\n",
+             note);
+    setOperationNotice(operationNotice(), detail, operationFailed());
+}
+
 // One step of the file-name entry of option "1" (backup) or "2" (restore).
 static void fileNameEntry(const tEcuData& data, int* option, int subOption, char* buffer) {
     if (subOption == SUBOPTION_CHOSEN) {
@@ -277,6 +352,7 @@ static void fileNameEntry(const tEcuData& data, int* option, int subOption, char
         strcat(buffer, ".out");
         if (*option == '1') {
             dumpCCM(buffer);
+            noteUnequalCopies(data);
         } else {
             short copies[48][3];
             restoreCCM(buffer, copies, longCodingCopies(data, copies));
@@ -337,8 +413,11 @@ int menuComfort(tEcuData data) {
     if (option == OPTION_DRAW) {
         doors = doorsOf(data);
         viewComfortOptions(doors);
+        noteTraceFailure();
         if (operationNotice()[0]) drawNotice();
         option = OPTION_WAIT;
+    } else if (option == OPTION_WAIT && noteTraceFailure()) {
+        drawNotice();
     }
 
     if (!pc::kbhit()) return 0;
@@ -411,15 +490,16 @@ int menuComfort(tEcuData data) {
 static void tellLinkFailure() {
     if (connectionEnd == CONNECTION_NO_ANSWER)
         viewLinkFailure("El m\xA2" "dulo no responde",
-                        "\xA8" "Contacto puesto? \xA8" "Cable en la l\xA1nea K del conector?");
+                        "\xA8" "Contacto puesto? \xA8" "Cable en la l\xA1nea K del conector?", true);
     else if (connectionEnd == CONNECTION_LOST)
         viewLinkFailure("Comunicaci\xA2n perdida",
-                        "El m\xA2" "dulo dej\xA2 de contestar: \xA8" "contacto quitado o cable suelto?");
+                        "El m\xA2" "dulo dej\xA2 de contestar: \xA8" "contacto quitado o cable suelto?",
+                        false);
     else
         return;
     // What an operation the loss cut short had done stays on the prompt row.
     if (operationNotice()[0]) {
-        drawNoticeLine(23, operationNotice(), (int)strlen(operationNotice()));
+        drawOutcomeLine();
         clearOperationNotice();
     }
     waitForKeyOnPanel();
@@ -439,6 +519,7 @@ int execComfort() {
 }
 
 void resetComfortMenu() {
+    traceFailureTold = false;
     option = OPTION_DRAW;
     subOption = SUBOPTION_CHOSEN;
     doors = 0;

@@ -8,7 +8,9 @@
 // as "all bits set". Every call takes one key; the 0 that announces an
 // extended key and its scan code come as two calls, and a scan code is not
 // told from the character of the same code (Up is "H", F3 is "=").
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
@@ -21,7 +23,11 @@ static unsigned char origConf[10];
 
 static const int ROW_ALL_SET = 8;
 
+static bool isRead(int k) { return !(codingState[k] & CODING_UNREAD); }
+
 static void toggleRow() {
+    // A byte not read is never edited: nothing would say what it holds.
+    if (!isRead(curByte)) return;
     unsigned char b = conf[curByte];
     if (curBit == ROW_ALL_SET) {
         b = b == 0xFF ? 0x00 : 0xFF;
@@ -37,33 +43,138 @@ static void toggleRow() {
     conf[curByte] = b;
 }
 
-// What the save did, for the menu's prompt row.
-static void tellSaved() {
-    const tWriteCount& n = savedCopies;
-    const int tried = n.written + n.refused + n.damaged + n.lost;
-    char text[120], detail[80] = "";
-    if (tried == 0)
-        snprintf(text, sizeof text, "Long coding sin cambios: no se ha escrito nada");
-    else if (n.written == tried)
-        snprintf(text, sizeof text, "Long coding guardado: %d byte%s, en sus 3 copias", tried / 3,
-                 tried == 3 ? "" : "s");
-    else {
-        snprintf(text, sizeof text, "Long coding %s: %d de %d copias escritas",
-                 n.written == 0 ? "NO guardado" : "guardado en parte", n.written, tried);
-        snprintf(detail, sizeof detail, "Escrituras rechazadas %d, err\xA2neas %d%s", n.refused,
-                 n.damaged, n.lost ? "; sin respuesta" : "");
+// The next byte that was read from `from` on, in steps of `step` with the
+// wraps at the ends; `from` itself when none was.
+static int nextReadByte(int from, int step, int addrCount) {
+    int k = from;
+    for (int n = 0; n < addrCount; n++) {
+        k += step;
+        if (k < 0) k = addrCount - 1;
+        if (k > addrCount - 1) k = 0;
+        if (isRead(k)) return k;
     }
-    setOperationNotice(text, detail);
+    return from + step < 0 ? addrCount - 1 : from + step > addrCount - 1 ? 0 : from + step;
+}
+
+// "byte 2" or "bytes 2, 5", of the bytes with `flag`, into text.
+static int listBytes(char* text, int size, int addrCount, int flag) {
+    int n = 0;
+    for (int k = 0; k < addrCount; k++) n += (codingState[k] & flag) != 0;
+    int at = snprintf(text, size, "byte%s", n == 1 ? "" : "s");
+    const char* sep = " ";
+    for (int k = 0; k < addrCount && at < size; k++)
+        if (codingState[k] & flag) {
+            at += snprintf(text + at, size - at, "%s%d", sep, k);
+            sep = ", ";
+        }
+    return n;
+}
+
+static const int NOTE_COLUMNS = 70;
+
+// What the read found that the bytes on screen do not say, on the prompt
+// row in place of the help line; false when there is nothing to tell.
+static bool drawReadNote(int addrCount) {
+    char unread[60], unequal[60], note[200];
+    const int nUnread = listBytes(unread, sizeof unread, addrCount, CODING_UNREAD);
+    const int nUnequal = listBytes(unequal, sizeof unequal, addrCount, CODING_UNEQUAL);
+    if (nUnread == addrCount)
+        snprintf(note, sizeof note, "No se pudo leer el long coding: nada que editar ni guardar");
+    else if (nUnread > 0 && nUnequal > 0)
+        snprintf(note, sizeof note, "Sin leer (no se editan): %s; copias desiguales: %s", unread,
+                 unequal);
+    else if (nUnread > 0)
+        snprintf(note, sizeof note, "Sin leer, no se editan ni se guardan: %s", unread);
+    else if (nUnequal > 0)
+        snprintf(note, sizeof note, "copias desiguales: %s (F3 escribe sus 3 copias)", unequal);
+    else
+        return false;
+    char line[NOTE_COLUMNS + 1];
+    snprintf(line, sizeof line, "%-*.*s", NOTE_COLUMNS, NOTE_COLUMNS, note);
+    drawText(5, 23, line, nUnread == addrCount ? pc::LIGHT_RED_ON_BROWN : pc::LIGHT_CYAN_ON_BROWN);
+    return true;
+}
+
+// "1101, 1104" and "..." when more differ than are kept.
+static void differingAddresses(char* text, int size) {
+    const tCodingSave& s = codingSave;
+    const int kept = (int)(sizeof s.differ / sizeof s.differ[0]);
+    int at = 0;
+    text[0] = 0;
+    for (int k = 0; k < s.differing && k < kept && at < size; k++)
+        at += snprintf(text + at, size - at, "%s%04X", k ? ", " : "", s.differ[k]);
+    if (s.differing > kept && at < size) snprintf(text + at, size - at, "...");
+}
+
+// What the save did, for the menu's prompt row: bytes count only when all
+// three of their copies were written, and as verified only when they were
+// read back as written.
+static void tellSaved() {
+    const tCodingSave& s = codingSave;
+    const tWriteCount& n = s.copies;
+    const int tried = n.written + n.refused + n.damaged + n.lost;
+    char text[200], detail[200] = "", where[60];
+    bool failed = true;
+    if (s.rows == 0) {
+        snprintf(text, sizeof text, "Long coding sin cambios: no se ha escrito nada");
+        failed = false;
+    } else if (s.undoError != 0) {
+        // Without the old values on the disk nothing was written.
+        snprintf(text, sizeof text, "Long coding NO guardado: no se pudo guardar %s",
+                 s.undoFile && s.undoFile[0] ? s.undoFile : "el fichero de deshacer");
+        snprintf(detail, sizeof detail, "%s; no se ha escrito nada en el m\xA2" "dulo",
+                 s.undoError == EEXIST ? "ANTES001.out a ANTES999.out ya existen"
+                                       : pc::systemReason(s.undoError));
+    } else if (s.written < s.rows) {
+        snprintf(text, sizeof text, "Long coding %s: %d de %d bytes escritos en sus 3 copias",
+                 s.written == 0 ? "NO guardado" : "guardado en parte", s.written, s.rows);
+        snprintf(detail, sizeof detail, "Copias escritas %d de %d; rechazadas %d, err\xA2neas %d%s",
+                 n.written, tried, n.refused, n.damaged, n.lost ? "; sin respuesta" : "");
+    } else if (s.verifyOff) {
+        snprintf(text, sizeof text, "Long coding guardado: %d byte%s en sus 3 copias; sin verificar",
+                 s.written, s.written == 1 ? "" : "s");
+        snprintf(detail, sizeof detail, "La verificaci\xA2n est\xA0 desactivada (--no-verify)");
+        failed = false;
+    } else if (s.differing > 0) {
+        differingAddresses(where, sizeof where);
+        snprintf(text, sizeof text, "Long coding NO verificado: %d copia%s %s: %s",
+                 s.differing, s.differing == 1 ? "" : "s", s.differing == 1 ? "difiere" : "difieren",
+                 where);
+    } else if (s.unverified > 0) {
+        snprintf(text, sizeof text, "Long coding guardado: %d byte%s; sin verificar %d",
+                 s.written, s.written == 1 ? "" : "s", s.unverified);
+    } else {
+        snprintf(text, sizeof text, "Long coding guardado: %d byte%s en sus 3 copias, verificados %d byte%s",
+                 s.written, s.written == 1 ? "" : "s", s.verified, s.verified == 1 ? "" : "s");
+        failed = false;
+    }
+    if (s.written == s.rows && !s.verifyOff && (s.differing > 0 || s.unverified > 0))
+        snprintf(detail, sizeof detail, "Escritos %d bytes; le\xA1" "dos como escritos %d, "
+                 "distintos %d, sin poder leer %d", s.written, s.verified,
+                 s.rows - s.verified - s.unverified, s.unverified);
+    // Where the old values are, for the restore to write them back.
+    if (s.rows > 0 && s.undoError == 0) {
+        const int at = (int)strlen(detail);
+        snprintf(detail + at, sizeof detail - at, "\nValores anteriores en %s", s.undoFile);
+    }
+    setOperationNotice(text, detail, failed);
+}
+
+static void draw(const char* intro, int addrCount, char texts[][9][80]) {
+    drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts, codingState);
 }
 
 int handleLongCoding(const char* intro, int* option, int* subOption, const short address[][3],
                      int addrCount, char texts[][9][80]) {
     if (*subOption == SUBOPTION_CHOSEN) {
         readLongCoding(address, addrCount, conf);
-        curByte = 0;
         curBit = 0;
         for (int k = 0; k < addrCount; k++) origConf[k] = conf[k];
-        drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts);
+        // The first byte that was read; byte 0 when none was.
+        curByte = isRead(0) ? 0 : nextReadByte(0, 1, addrCount);
+        if (!isRead(curByte)) curByte = 0;
+        draw(intro, addrCount, texts);
+        drawReadNote(addrCount);
         return 0;
     }
 
@@ -87,12 +198,10 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
         if (curBit > 8) curBit = 0;
         break;
     case pc::scan::LEFT:
-        curByte--;
-        if (curByte < 0) curByte = addrCount - 1;
+        curByte = nextReadByte(curByte, -1, addrCount);
         break;
     case pc::scan::RIGHT:
-        curByte++;
-        if (curByte > addrCount - 1) curByte = 0;
+        curByte = nextReadByte(curByte, 1, addrCount);
         break;
     default:
         break;
@@ -100,8 +209,13 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
 
     // The menu draws its options over the editor after a save; the 0 of an
     // extended key changes nothing and its scan code redraws next call.
-    if (key > 0 && key != pc::scan::F3)
-        drawLongCoding(intro, origConf, conf, addrCount, curByte, curBit, texts);
+    if (key > 0 && key != pc::scan::F3) {
+        draw(intro, addrCount, texts);
+        // With nothing read there is no help to give but the note.
+        bool anyRead = false;
+        for (int k = 0; k < addrCount; k++) anyRead = anyRead || isRead(k);
+        if (!anyRead) drawReadNote(addrCount);
+    }
     return 0;
 }
 

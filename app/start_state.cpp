@@ -14,7 +14,6 @@ void resetProgramState() {
     blockDataCount = 0;
     linkLost = 0;
     connectionEnd = CONNECTION_ENDED;
-    savedCopies = tWriteCount{0, 0, 0, 0};
     std::memset(texts0, 0, sizeof texts0);
     std::memset(texts1, 0, sizeof texts1);
     std::memset(glVersion, 0, sizeof glVersion);
@@ -24,5 +23,8 @@ void resetProgramState() {
     resetLongCodingEditor();
     resetBackupFiles();
     resetBackupRestore();
+    resetLongCodingStore();
     resetSerialPort();
+    resetUndoFile();
+    resetLineExchange();
 }

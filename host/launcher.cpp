@@ -37,6 +37,10 @@ void printHelp() {
         "      --simulate      talk to the built-in simulated module instead of a port;\n"
         "                      the simulator's options below go with it\n"
         "      --trace=FILE    write every byte on the line to FILE\n"
+        "      --no-verify     do not read back what a restore or a long coding save\n"
+        "                      wrote (the outcome says it was not verified)\n"
+        "      --write-all     a restore writes every byte of the file, not only those\n"
+        "                      that differ from the module's (still read back)\n"
         "      --list-ports    list the serial devices: driver, USB names, whether this\n"
         "                      user can open each, the wake-up auto takes; then exit\n"
         "  -h, --help          show this help and exit\n"
@@ -65,6 +69,8 @@ enum : int {
     OPT_SIMULATE,
     OPT_TRACE,
     OPT_LIST_PORTS,
+    OPT_NO_VERIFY,
+    OPT_WRITE_ALL,
     OPT_SIM_FIRST = 512,
 };
 
@@ -79,6 +85,8 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
         {"simulate", no_argument, nullptr, OPT_SIMULATE},
         {"trace", required_argument, nullptr, OPT_TRACE},
         {"list-ports", no_argument, nullptr, OPT_LIST_PORTS},
+        {"no-verify", no_argument, nullptr, OPT_NO_VERIFY},
+        {"write-all", no_argument, nullptr, OPT_WRITE_ALL},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
     };
@@ -125,9 +133,15 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
         case OPT_LIST_PORTS:
             options.listPorts = true;
             break;
+        case OPT_NO_VERIFY:
+            options.verify = false;
+            break;
+        case OPT_WRITE_ALL:
+            options.writeAll = true;
+            break;
         case ':':
         case '?':
-            return fail(status, common::optionMistake(c, argv));
+            return fail(status, common::optionMistake(c, argv, table.data()));
         default: {
             const char* name = sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name;
             std::string error;
@@ -162,6 +176,8 @@ bool startMachine(const LaunchOptions& options) {
     }
     setLoginCode(options.login);
     setSimulatedModule(options.simulate);
+    setVerifyWrites(options.verify);
+    setWriteEveryByte(options.writeAll);
     useRealClock();
     if (!options.traceFile.empty()) {
         std::string error;
@@ -181,6 +197,14 @@ bool startMachine(const LaunchOptions& options) {
         useCom1(makeSerialDevice(options.port, options.wakeup));
     }
     return startRealMachine();
+}
+
+int stopMachine() {
+    stopRealMachine();
+    if (closeLineTrace()) return 0;
+    std::fprintf(stderr, "%s: the trace %s could not be written whole: %s\n", PROGRAM, lineTraceName(),
+                 std::strerror(lineTraceError()));
+    return 1;
 }
 
 }  // namespace pc

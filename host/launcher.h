@@ -20,6 +20,8 @@ struct LaunchOptions {
     int login = common::DEFAULT_LOGIN_CODE;
     std::string traceFile;
     bool listPorts = false;
+    bool verify = true;     // --no-verify turns it off
+    bool writeAll = false;  // --write-all
 };
 
 enum class LaunchAction { Run, ListPorts, Exit };
@@ -40,5 +42,10 @@ int listPorts();
 // user may free it meanwhile; so is the default port, with which one may
 // well start only to look around.
 bool startMachine(const LaunchOptions& options);
+
+// After the program: gives the terminal back and ends the trace. The exit
+// status: 0, or 1 with a message on stderr when the trace could not be
+// written whole.
+int stopMachine();
 
 }  // namespace pc

@@ -12,6 +12,5 @@ int main(int argc, char** argv) {
     }
     if (!pc::startMachine(options)) return 1;
     vantaroMain();
-    pc::stopRealMachine();
-    return 0;
+    return pc::stopMachine();
 }

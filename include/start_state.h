@@ -11,4 +11,7 @@ void resetComfortMenu();       // app/comfort_menu.cpp
 void resetLongCodingEditor();  // app/long_coding_editor.cpp
 void resetBackupFiles();       // obd/backup_files.cpp
 void resetBackupRestore();     // obd/backup_restore.cpp
+void resetLongCodingStore();   // obd/long_coding_store.cpp
 void resetSerialPort();        // obd/serial_port.cpp
+void resetUndoFile();          // obd/undo_file.cpp
+void resetLineExchange();      // obd/line_exchange.cpp

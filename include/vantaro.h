@@ -79,6 +79,14 @@ void closeCom1();
 void sendByte(int byte);
 int readByte(int skipChars);
 int readEcho();
+// Set when a byte read back was not what it should be: an echo other than
+// the byte sent, or a module's complement other than that of the byte sent
+// (sendCommand). The link is out of step: what was read since is not to be
+// trusted. sendCommand clears it, so it tells of one request and its answer.
+extern int linkOutOfStep;
+// Drops whatever is still arriving until the line has been quiet for
+// quietMs, at most `tries` times; false when it never fell quiet.
+bool drainLine(int quietMs, int tries);
 
 /* ---- obd/kw1281_blocks.cpp ---------------------------------------------- */
 
@@ -117,20 +125,51 @@ void waitForKeyOnPanel();
 
 int sendReadEprom(int address, int length);
 int sendWriteEprom(int address, int value);
-int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
-int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
-                   unsigned char* origConf);
-// What the last saveLongCoding did: copies written, copies the module refused
-// or answered with a damaged block, and whether its answer never came.
+// What one group of write requests got back: copies written, copies the
+// module refused or answered with a damaged block, and answers that never
+// came.
 struct tWriteCount {
     int written;
     int refused;
     int damaged;
     int lost;
 };
-extern tWriteCount savedCopies;
 // Counts one write answer, readBlock's result for it, into `count`.
 void countWriteAnswer(tWriteCount& count, int result);
+
+/* ---- obd/long_coding_store.cpp ------------------------------------------ */
+
+// Long coding, each byte (a row of an address table) kept in three copies.
+// readLongCoding reads all three copies of every row, by the 8-byte EEPROM
+// lines that hold them, and sets codingState; a row's value in conf is its
+// first copy's, and conf keeps its old value for a row not read.
+// saveLongCoding writes, to all three copies, every row of the table last
+// read that was read and either differs from origConf or has unequal
+// copies, and reads the rows written back (pc::verifyWrites()); before the
+// first write the old values go into an undo file (obd/undo_file.h), and
+// without one nothing is written. What it did is in codingSave. Both return the result of the last answer read.
+const int MAX_CODING_ROWS = 10;
+int readLongCoding(const short address[][3], int addrCount, unsigned char* conf);
+int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
+                   unsigned char* origConf);
+enum {
+    CODING_UNREAD = 1,   // an answer for one of its copies failed or came short
+    CODING_UNEQUAL = 2,  // read, but its three copies differ
+};
+extern unsigned char codingState[MAX_CODING_ROWS];
+struct tCodingSave {
+    int rows;             // rows to write
+    const char* undoFile; // the old values of the lines written, or null
+    int undoError;        // why that file could not be made; then nothing was written
+    int written;          // rows whose three writes were all answered good
+    tWriteCount copies;   // the write answers
+    bool verifyOff;       // verification turned off by the user
+    int verified;         // rows read back with all three copies as written
+    int unverified;       // rows with a copy that could not be read back
+    int differing;        // copies read back with another value
+    unsigned short differ[3];  // the first of them
+};
+extern tCodingSave codingSave;
 
 /* ---- kept as the program's interface, though nothing calls them --------- */
 
@@ -148,6 +187,17 @@ int setActivationStatus(int newStatus, int address, int ena_byte, int ena_mask,
 /* ---- obd/backup_files.cpp ----------------------------------------------- */
 
 int dumpCCM(const char* fileName);
+// The file the last dumpCCM put on the disk (the name given, or the name it
+// kept a short copy under); "" when it saved none.
+const char* backupWritten();
+
+/* ---- obd/backup_copies.cpp ---------------------------------------------- */
+
+// Which of `rows` long coding rows (three copy addresses each) the backup
+// file holds with all three copies, not all equal: unequal[r], and how many;
+// -1 when the file cannot be read.
+int unequalCopiesInBackup(const char* fileName, const short copies[][3], int rows,
+                          bool* unequal);
 
 /* ---- obd/backup_restore.cpp --------------------------------------------- */
 
@@ -173,7 +223,9 @@ int restoreAnswered(int key, const short copies[][3], int copyRows);
 // rows; "" when there is nothing to tell.
 const char* operationNotice();
 const char* operationDetail();
-void setOperationNotice(const char* notice, const char* detail);
+// A failed one is shown in the colours of a failure.
+void setOperationNotice(const char* notice, const char* detail, bool failed = false);
+bool operationFailed();
 void clearOperationNotice();
 
 /* ---- screens/draw_primitives.cpp ---------------------------------------- */
@@ -192,6 +244,8 @@ int viewMainMenu();
 void drawOpMessage(const char* str1, const char* str2);
 // One more line of the message panel, centred, in the panel's colours.
 void drawPanelText(int y, const char* text);
+// What fits on a line of the message panel with a blank either side.
+const int PANEL_TEXT_COLUMNS = 72;
 // "Línea N de M" on the message panel, for a backup or a restore.
 void drawOpProgress(int done, int total);
 
@@ -200,14 +254,19 @@ void drawOpProgress(int done, int total);
 void viewComfortHeader();
 void dumpEcuData(tEcuData data);
 void viewComfortOptions(int doors);
+// The options' prompt on row 23, as the options panel draws it.
+void drawComfortPrompt();
 // The panel for a connection that the module ended: what happened and the
 // likely causes; the caller waits for a key.
-void viewLinkFailure(const char* what, const char* cause);
+// The panel of a connection the module ended, with the hints that apply:
+// the break wake-up when the wake-up went unanswered, the trace.
+void viewLinkFailure(const char* what, const char* cause, bool wakeupUnanswered);
 
 /* ---- screens/long_coding_view.cpp --------------------------------------- */
 
 void drawLongCoding(const char* intro, const unsigned char* origConf, const unsigned char* conf,
-                    int numBytes, int curByte, int curBit, char texts[][9][80]);
+                    int numBytes, int curByte, int curBit, char texts[][9][80],
+                    const unsigned char* state = nullptr);
 
 /* ---- screens/long_coding_texts.cpp -------------------------------------- */
 

@@ -14,7 +14,10 @@
 //   only where there was none before);
 // - a read answer that never comes ends the dump (the module is gone); a
 //   read answer with fewer than eight data bytes gets no line (the format
-//   cannot mark missing bytes), and the window goes on;
+//   cannot mark missing bytes), and the window goes on; a damaged one (a
+//   block error, the link out of step: obd/line_exchange.h) becomes a
+//   comment that names its address and says so, never a data line, and
+//   the backup counts as cut short;
 // - line feeds, carriage returns and Ctrl-Z in the identification are written
 //   as '?', so that the header stays a header for the reader;
 // - the panel shows the line being read, and the outcome, with its numbers,
@@ -27,7 +30,10 @@
 
 #include "include/start_state.h"
 #include "include/vantaro.h"
+#include "obd/backup_header.h"
 #include "obd/backup_line.h"
+#include "obd/backup_reader.h"
+#include "obd/line_exchange.h"
 #include "platform/pc.h"
 
 namespace {
@@ -71,7 +77,9 @@ const char* headerText(const unsigned char* field, char* text) {
     return text;
 }
 
-int writeHeader(std::FILE* output) {
+}  // namespace
+
+bool writeBackupHeader(std::FILE* output) {
     char a[51], b[51], c[51];
     const tEcuData& d = ecuData;
     return writeText(output, ";\r\n; DATOS DEL MODULO\r\n;\r\n") &&
@@ -91,9 +99,11 @@ int writeHeader(std::FILE* output) {
            writeText(output, ";--------------------------------------------------\r\n");
 }
 
+namespace {
+
 // What the reads of a dump gave: lines written, answers refused (another
-// title than 0xEF), too short for a line, or damaged (3, 5: written all the
-// same), and the window where the dump first lost lines.
+// title than 0xEF), too short for a line, or damaged (written as a comment
+// that says so), and the window where the dump first lost lines.
 struct DumpCount {
     int lines;
     int refused;
@@ -106,11 +116,19 @@ struct DumpCount {
 DumpCount count;
 
 const int DATA_LINES = WINDOW_COUNT * WINDOW_SIZE / LINE_BYTES;
-// A complete backup with its header at its longest (three 50-character
-// fields on a line): 975 + 5 * 48 + 320 * 33 bytes.
-const long MAX_BACKUP_BYTES = 11775;
+// A backup at its longest: the header with three 50-character fields on a
+// line, the window headers, and every line a damaged line's comment, the
+// longest line there is.
+const long MAX_BACKUP_BYTES = 975 + 5 * 48 + 320 * 100;
 void windowCut(int start) {
     if (count.firstCutWindow == 0) count.firstCutWindow = start;
+}
+
+// Why a line's answer is taken as damaged, for its comment.
+const char* damageOf(int result) {
+    if (result == RESULT_BAD_END) return "respuesta sin fin de bloque (error 3)";
+    if (result == RESULT_TOO_LONG) return "respuesta demasiado larga (error 5)";
+    return "respuesta fuera de paso";
 }
 
 // Reads the five windows into the file. An answer that never comes ends the
@@ -125,21 +143,34 @@ int readWindows(std::FILE* output, int* written) {
                              start, start + WINDOW_SIZE);
         for (int j = 0; j < WINDOW_SIZE / LINE_BYTES && *written; j++) {
             int a = start + LINE_BYTES * j;
-            sendReadEprom(a, LINE_BYTES);
-            error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
-            if (error < 0) count.lost++;
-            if (error == RESULT_BAD_TITLE) count.refused++;
-            if (error == RESULT_BAD_TITLE || error < 0) {
+            const int got = readDataLine(a, epromBuffer, &error);
+            if (got == EXCHANGE_LOST) count.lost++;
+            if (got == EXCHANGE_REFUSED && error == RESULT_BAD_TITLE) count.refused++;
+            if (got == EXCHANGE_DAMAGED || (got == EXCHANGE_LOST && error >= 0)) {
+                // Kept as a comment that says so: no byte of it is taken
+                // for the module's.
+                count.damaged++;
+                windowCut(start);
+                char text[120];
+                damagedLineText(text, sizeof text, a, damageOf(error));
+                *written = writeText(output, "%s", text);
+                if (got == EXCHANGE_DAMAGED) continue;
+            }
+            if (got == EXCHANGE_LOST) {
+                if (error >= 0) error = RESULT_TIMEOUT;
+                windowCut(start);
+                break;
+            }
+            if (got == EXCHANGE_REFUSED && error == RESULT_BAD_TITLE) {
                 windowCut(start);
                 break;
             }
             // A short answer would leave bytes of the last one in the line.
-            if (blockDataCount < LINE_BYTES) {
+            if (got == EXCHANGE_REFUSED) {
                 count.shortAnswers++;
                 windowCut(start);
                 continue;
             }
-            if (error != RESULT_OK) count.damaged++;
             const unsigned char* v = epromBuffer;
             *written = writeText(output, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", a,
                                  v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
@@ -157,8 +188,8 @@ int readWindows(std::FILE* output, int* written) {
 void cutDetail(char* detail, int size) {
     detail[0] = '\0';
     if (count.lines == DATA_LINES) return;
-    std::snprintf(detail, size, "Cortada en la ventana %04X: rechazadas %d, cortas %d%s",
-                  count.firstCutWindow, count.refused, count.shortAnswers,
+    std::snprintf(detail, size, "Cortada en la ventana %04X: rechazadas %d, cortas %d, da\xA4" "adas %d%s",
+                  count.firstCutWindow, count.refused, count.shortAnswers, count.damaged,
                   count.lost > 0 ? ", sin respuesta" : "");
 }
 
@@ -175,8 +206,15 @@ void incompleteNameOf(const char* fileName, char* name, int size) {
 
 }  // namespace
 
+namespace {
+char savedAs[1040];
+}  // namespace
+
+const char* backupWritten() { return savedAs; }
+
 int dumpCCM(const char* fileName) {
     clearOperationNotice();
+    savedAs[0] = '\0';
     count = DumpCount{0, 0, 0, 0, 0, 0};
     writeError = 0;
     // Whatever keeps the file from being made, a full disk included, shows
@@ -191,7 +229,7 @@ int dumpCCM(const char* fileName) {
         return -1;
     }
 
-    int written = writeHeader(output);
+    int written = writeBackupHeader(output);
     const int error = readWindows(output, &written);
 
     // A dump cut short never takes the place of an earlier backup, which may
@@ -214,6 +252,7 @@ int dumpCCM(const char* fileName) {
         cannotWrite(target, errno, NOT_SAVED);
         return -1;
     }
+    std::snprintf(savedAs, sizeof savedAs, "%s", target);
 
     char text[1200], cut[100], detail[1200];
     cutDetail(cut, sizeof cut);
@@ -221,8 +260,8 @@ int dumpCCM(const char* fileName) {
     if (complete)
         std::snprintf(text, sizeof text, "Copia completa en %s: %d l\xA1neas", shown, count.lines);
     else
-        std::snprintf(text, sizeof text, "Copia incompleta en %s: %d de %d l\xA1neas", shown,
-                      count.lines, DATA_LINES);
+        std::snprintf(text, sizeof text, "Copia incompleta en %s: %d de %d l\xA1neas%s", shown,
+                      count.lines, DATA_LINES, count.damaged > 0 ? ", con da\xA4" "adas" : "");
     if (keepOld)
         std::snprintf(detail, sizeof detail, "%s se conserva: es una copia anterior\n%s", fileName,
                       cut);
@@ -234,5 +273,6 @@ int dumpCCM(const char* fileName) {
 
 void resetBackupFiles() {
     clearOperationNotice();
+    savedAs[0] = '\0';
     count = DumpCount{0, 0, 0, 0, 0, 0};
 }

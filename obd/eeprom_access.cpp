@@ -5,10 +5,10 @@
 // before anything else goes out, so each operation starts and ends on the
 // program's turn to send.
 //
-// On top of them: long coding, each byte kept in three copies (the first one
-// read, a changed byte written to all three), and the feature switch pair,
-// one feature byte kept in three consecutive EEPROM bytes. A negative answer
-// result stops an operation at once; the block errors 3, 5 and 6 do not.
+// On top of them: the feature switch pair, one feature byte kept in three
+// consecutive EEPROM bytes (long coding: obd/long_coding_store.cpp). A
+// negative answer result stops an operation at once; the block errors 3, 5
+// and 6 do not.
 #include "include/vantaro.h"
 #include "platform/pc.h"
 
@@ -36,23 +36,6 @@ int sendWriteEprom(int address, int value) {
     return sendCommand();
 }
 
-int readLongCoding(const short address[][3], int addrCount, unsigned char* conf) {
-    int error = 0;
-    for (int i = 0; i < addrCount; i++) {
-        sendReadEprom(address[i][0], 1);
-        // The answer lands in the scratch area so that a longer one cannot
-        // run into the next rows; seeding it with the old value keeps that
-        // value when the answer carries no data byte.
-        epromBuffer[0] = conf[i];
-        error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);
-        conf[i] = epromBuffer[0];
-        if (error < 0) break;
-    }
-    return error;
-}
-
-tWriteCount savedCopies;
-
 void countWriteAnswer(tWriteCount& count, int result) {
     if (result < 0)
         count.lost++;
@@ -62,27 +45,6 @@ void countWriteAnswer(tWriteCount& count, int result) {
         count.refused++;
     else
         count.damaged++;
-}
-
-int saveLongCoding(const short address[][3], int addrCount, unsigned char* conf,
-                   unsigned char* origConf) {
-    int error = 0;
-    savedCopies = tWriteCount{0, 0, 0, 0};
-    for (int i = 0; i < addrCount; i++) {
-        if (conf[i] == origConf[i]) continue;
-        // A request to end the program waits until all three copies are
-        // written, so that it never leaves them unequal.
-        pc::holdTermination();
-        for (int copy = 0; copy < 3; copy++) {
-            sendWriteEprom(address[i][copy], conf[i]);
-            error = readBlock(epromBuffer, 0, TITLE_WRITE_ANSWER);
-            countWriteAnswer(savedCopies, error);
-            if (error < 0) break;
-        }
-        pc::releaseTermination();
-        if (error < 0) return error;
-    }
-    return error;
 }
 
 int getActivationStatus(int address, int ena_byte, int ena_mask, int activeLow) {

@@ -6,6 +6,8 @@
 // whose echo has not been read. readBlock also counts the data bytes it took
 // in (blockDataCount), so a caller can tell a short answer from a full one,
 // and notes a block that ran out of time (linkLost): the module is gone.
+// The module's complements of the program's bytes are compared, and so is
+// every echo (obd/serial_port.cpp): linkOutOfStep tells of a mismatch.
 #include "include/vantaro.h"
 #include "platform/pc.h"
 
@@ -20,22 +22,24 @@ void raiseBlockNumber() {
     if (blockNumber > 255) blockNumber = 0;
 }
 
+// Sends a byte of the program's block and reads the module's complement.
+void sendAnswered(int byte) {
+    sendByte(byte);
+    if (readByte(0) != 255 - (byte & 0xFF)) linkOutOfStep = 1;
+}
+
 }  // namespace
 
 int sendCommand() {
     pc::traceBlockSend();
-    // The answers only keep step with the module; they are not checked.
-    sendByte(sendBuffer[0]);
-    readByte(0);
+    // A wrong or missing answer does not stop the block; it marks the link
+    // out of step, for the memory services to tell a damaged exchange.
+    linkOutOfStep = 0;
+    sendAnswered(sendBuffer[0]);
     raiseBlockNumber();
-    sendByte(blockNumber);
-    readByte(0);
-    sendByte(sendBuffer[2]);
-    readByte(0);
-    for (int i = 3; i < sendBuffer[0]; i++) {
-        sendByte(sendBuffer[i]);
-        readByte(0);
-    }
+    sendAnswered(blockNumber);
+    sendAnswered(sendBuffer[2]);
+    for (int i = 3; i < sendBuffer[0]; i++) sendAnswered(sendBuffer[i]);
     sendByte(0x03);
     pc::traceBlockEnd(0);
     return 0;

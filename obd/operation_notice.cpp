@@ -10,6 +10,7 @@ namespace {
 
 char notice[300];
 char detail[300];
+bool failure;
 
 }  // namespace
 
@@ -17,12 +18,17 @@ const char* operationNotice() { return notice; }
 
 const char* operationDetail() { return detail; }
 
-void setOperationNotice(const char* line, const char* second) {
-    std::snprintf(notice, sizeof notice, "%s", line);
-    std::snprintf(detail, sizeof detail, "%s", second ? second : "");
+bool operationFailed() { return failure; }
+
+void setOperationNotice(const char* line, const char* second, bool failed) {
+    failure = failed;
+    // Either text may be the one kept (a caller adding to the detail).
+    if (line != notice) std::snprintf(notice, sizeof notice, "%s", line);
+    if (second != detail) std::snprintf(detail, sizeof detail, "%s", second ? second : "");
 }
 
 void clearOperationNotice() {
     notice[0] = '\0';
     detail[0] = '\0';
+    failure = false;
 }

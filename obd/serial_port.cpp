@@ -7,6 +7,10 @@
 // Departures from the PC original: when 49 bytes are already unread the
 // handler drops the newest byte instead of overwriting unread ones, and the
 // reader sleeps until the next arrival or its deadline instead of polling.
+// The byte discarded as the echo is compared with the byte sent: when it is
+// another, the link is out of step (linkOutOfStep), and when the echo comes
+// right behind it (a stray byte came first) that is discarded too, so that
+// an echo is never taken for a module byte.
 #include "obd/serial_port.h"
 
 #include "include/start_state.h"
@@ -18,8 +22,11 @@ std::atomic<int> bufferout{0};
 int portOpen = 0;
 pc::isr_t oldport1isr = nullptr;
 pc::isr_t old_break_handler = nullptr;
+int linkOutOfStep;
 
 namespace {
+
+int lastSent = -1;
 
 const int RING_SIZE = 50;
 const long READ_LIMIT_TICKS = 91;  // 5 s of the 18.2 Hz tick clock
@@ -80,12 +87,14 @@ void closeCom1() {
 
 void sendByte(int byte) {
     pc::delay(1);
+    lastSent = byte & 0xFF;
     pc::com1Write(static_cast<unsigned char>(byte & 0xFF));
 }
 
 int readByte(int skipChars) {
     long start = pc::clock();
     int echoDone = skipChars;
+    bool echoLate = false;  // the byte in the echo's place was another
     int c = -1;
     for (;;) {
         if ((pc::clock() - start) / 18.2 >= 5.0) break;
@@ -96,8 +105,17 @@ int readByte(int skipChars) {
         int out = bufferout.load(std::memory_order_relaxed);
         c = buffer[out];
         bufferout.store((out + 1) % RING_SIZE, std::memory_order_release);
-        if (echoDone) return c;
+        if (echoDone) {
+            if (!echoLate || c != lastSent) return c;
+            echoLate = false;  // the echo, behind a stray byte
+            c = -1;
+            continue;
+        }
         echoDone = 1;
+        if (c != lastSent) {
+            linkOutOfStep = 1;
+            echoLate = true;
+        }
         c = -1;
     }
     return c;
@@ -105,11 +123,22 @@ int readByte(int skipChars) {
 
 int readEcho() { return readByte(1); }
 
+bool drainLine(int quietMs, int tries) {
+    for (int t = 0; t < tries; t++) {
+        pc::delay(quietMs);
+        if (!ringNotEmpty()) return true;
+        bufferout.store(bufferin.load(std::memory_order_acquire), std::memory_order_release);
+    }
+    return false;
+}
+
 void resetSerialPort() {
     for (unsigned char& b : buffer) b = 0;
     bufferin = 0;
     bufferout = 0;
     portOpen = 0;
+    linkOutOfStep = 0;
+    lastSent = -1;
     oldport1isr = nullptr;
     old_break_handler = nullptr;
 }

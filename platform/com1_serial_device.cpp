@@ -34,8 +34,10 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/serial_low_latency.h"
+#include "platform/serial_ports.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
+#include "platform/sysfs.h"
 
 namespace pc {
 namespace {
@@ -78,6 +80,17 @@ public:
         }
         if (int err = serial::getSettings(fd, saved_)) {
             error = reason(path_, err == EINVAL ? ENOTTY : err);
+            ::close(fd);
+            return false;
+        }
+        // A program that merely has the device open (a terminal program, a
+        // modem manager, `cat < device`) takes no lock, yet would take the
+        // echo and the module's answers. Looked for before anything is
+        // set: the device is left to it as it was.
+        serial::Holder holder;
+        if (serial::findHolder(sysfs::realPath(path_), holder)) {
+            error = path_ + ": " + deviceReason(EBUSY) + " (" + holder.program + ", pid " +
+                    std::to_string(holder.pid) + ")";
             ::close(fd);
             return false;
         }

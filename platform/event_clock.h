@@ -52,6 +52,8 @@ void useVirtualClock();
 // its own descriptor. The virtual clock never looks at descriptors.
 using DescriptorReady = std::function<bool(short revents)>;
 void watchDescriptor(int fd, DescriptorReady onReady);
+// The same for a descriptor that can take more bytes (POLLOUT).
+void watchDescriptorForWriting(int fd, DescriptorReady onReady);
 void unwatchDescriptor(int fd);
 
 // Ticks of the PC timer: 1,193,182 / 65,536 Hz.

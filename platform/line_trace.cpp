@@ -5,10 +5,14 @@
 // What the program marks as secret (the login code) never reaches the file:
 // the marked bytes of a block are written as "**", and so are the two bytes
 // received after each of them (the cable's echo and the other side's answer).
+//
+// A write that fails (a full disk) ends the trace there and is kept, with
+// its reason, for the program to tell and for the exit status.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/event_clock.h"
 #include "platform/machine.h"
@@ -20,6 +24,8 @@ namespace {
 
 std::mutex traceMutex;
 std::FILE* traceFile = nullptr;
+std::string traceName;
+int writeError = 0;  // of the first write that failed; the trace stops there
 bool sendingBlock = false;
 int sentPosition = 0;  // position of the next byte in the block being sent
 int hiddenFirst = -1;  // positions marked secret in the block being sent
@@ -28,6 +34,15 @@ int receivedToMask = 0;
 
 void stamp() {
     std::fprintf(traceFile, "%11.3f ", eventClock().now() / 1000.0);
+}
+
+// Whether the trace takes more: not once a write has failed (a full disk),
+// so that what is there ends at a whole line where it can.
+bool writing() { return traceFile != nullptr && writeError == 0; }
+
+// After each write: a failure the stream has seen is kept, with its reason.
+void checkWrite() {
+    if (writeError == 0 && std::ferror(traceFile)) writeError = errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -39,19 +54,40 @@ bool openLineTrace(const std::string& path, std::string& error) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    traceName = path;
+    writeError = 0;
+    errno = 0;
     std::fprintf(traceFile, "# vantaro line trace: ms since start, > sent / < received, byte, baud\n");
+    checkWrite();
     return true;
 }
 
-void closeLineTrace() {
+bool closeLineTrace() {
     std::lock_guard<std::mutex> lk(traceMutex);
-    if (traceFile) std::fclose(traceFile);
+    if (!traceFile) return true;
+    errno = 0;
+    if (std::fclose(traceFile) != 0 && writeError == 0) writeError = errno != 0 ? errno : EIO;
     traceFile = nullptr;
+    return writeError == 0;
+}
+
+const char* lineTraceName() { return traceName.c_str(); }
+
+int lineTraceError() {
+    std::lock_guard<std::mutex> lk(traceMutex);
+    // What is still buffered is written first: the answer holds for all of it.
+    if (writing()) {
+        errno = 0;
+        std::fflush(traceFile);
+        checkWrite();
+    }
+    return writeError;
 }
 
 void traceSent(unsigned char byte, long baud) {
     std::lock_guard<std::mutex> lk(traceMutex);
-    if (!traceFile) return;
+    if (!writing()) return;
+    errno = 0;
     bool secret = false;
     if (sendingBlock) {
         secret = sentPosition >= hiddenFirst && sentPosition < hiddenFirst + hiddenCount;
@@ -64,11 +100,13 @@ void traceSent(unsigned char byte, long baud) {
     } else {
         std::fprintf(traceFile, "> %02X %ld\n", byte, baud);
     }
+    checkWrite();
 }
 
 void traceReceived(const unsigned char* bytes, int count, long baud) {
     std::lock_guard<std::mutex> lk(traceMutex);
-    if (!traceFile) return;
+    if (!writing()) return;
+    errno = 0;
     for (int i = 0; i < count; ++i) {
         stamp();
         if (receivedToMask > 0) {
@@ -78,14 +116,17 @@ void traceReceived(const unsigned char* bytes, int count, long baud) {
             std::fprintf(traceFile, "< %02X %ld\n", bytes[i], baud);
         }
     }
+    checkWrite();
 }
 
 void traceNote(const char* text) {
     std::lock_guard<std::mutex> lk(traceMutex);
-    if (!traceFile) return;
+    if (!writing()) return;
+    errno = 0;
     stamp();
     std::fprintf(traceFile, "-- %s\n", text);
     std::fflush(traceFile);
+    checkWrite();
 }
 
 void traceHideInBlock(int first, int count) {
@@ -126,6 +167,8 @@ void traceBlockEnd(int result) {
 void resetLineTrace() {
     closeLineTrace();
     std::lock_guard<std::mutex> lk(traceMutex);
+    traceName.clear();
+    writeError = 0;
     sendingBlock = false;
     sentPosition = 0;
     hiddenFirst = -1;

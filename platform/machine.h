@@ -48,6 +48,8 @@ bool com1IsOpen();
 
 void setLoginCode(int code);
 void setSimulatedModule(bool on);
+void setVerifyWrites(bool on);
+void setWriteEveryByte(bool on);
 
 /* ---- data files (platform/data_files.cpp) ------------------------------- */
 
@@ -161,7 +163,9 @@ namespace pc {
 // Starts writing every byte on COM1 to `path` (docs/trace.md); false with
 // the reason when the file cannot be created.
 bool openLineTrace(const std::string& path, std::string& error);
-void closeLineTrace();
+// Ends the trace; false when a write of it failed, then or before
+// (lineTraceError in pc.h says why).
+bool closeLineTrace();
 // Called by the UART stand-in.
 void traceSent(unsigned char byte, long baud);
 void traceReceived(const unsigned char* bytes, int count, long baud);

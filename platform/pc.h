@@ -85,6 +85,12 @@ bool com1WakeupRefused();
 int loginCode();
 // True when COM1 is the built-in simulated module (--simulate).
 bool simulatedModule();
+// Whether what is written to the module is read back and compared (true
+// unless --no-verify).
+bool verifyWrites();
+// Whether a restore writes every byte of the file (--write-all), rather
+// than only those that differ from what the module holds.
+bool writeEveryByte();
 
 }  // namespace pc
 
@@ -154,5 +160,10 @@ void traceHideInBlock(int first, int count);
 void traceBlockSend();
 void traceBlockReceive();
 void traceBlockEnd(int result);
+// The trace's file ("" without --trace), and the error number of the first
+// write of it that failed (0 while it is written, what was buffered
+// included): after that it takes no more.
+const char* lineTraceName();
+int lineTraceError();
 
 }  // namespace pc

@@ -20,6 +20,7 @@ using common::EventQueue;
 struct Watch {
     int fd;
     DescriptorReady onReady;
+    short events;
 };
 const int MAX_WATCHES = 8;
 Watch watches[MAX_WATCHES];
@@ -55,7 +56,7 @@ private:
     static bool sleepUntil(Micros n, Micros until) {
         pollfd fds[MAX_WATCHES];
         const int count = watchCount;
-        for (int i = 0; i < count; ++i) fds[i] = pollfd{watches[i].fd, POLLIN, 0};
+        for (int i = 0; i < count; ++i) fds[i] = pollfd{watches[i].fd, watches[i].events, 0};
         timespec timeout;
         const timespec* limit = nullptr;
         if (until != FOREVER) {
@@ -83,20 +84,26 @@ private:
     EventQueue queue_;
 };
 
+void watch(int fd, DescriptorReady onReady, short events) {
+    unwatchDescriptor(fd);
+    if (watchCount < MAX_WATCHES) watches[watchCount++] = Watch{fd, std::move(onReady), events};
+}
+
 }  // namespace
 
 std::unique_ptr<EventClock> makeRealClock() { return std::make_unique<RealClock>(); }
 
-void watchDescriptor(int fd, DescriptorReady onReady) {
-    unwatchDescriptor(fd);
-    if (watchCount < MAX_WATCHES) watches[watchCount++] = Watch{fd, std::move(onReady)};
+void watchDescriptor(int fd, DescriptorReady onReady) { watch(fd, std::move(onReady), POLLIN); }
+
+void watchDescriptorForWriting(int fd, DescriptorReady onReady) {
+    watch(fd, std::move(onReady), POLLOUT);
 }
 
 void unwatchDescriptor(int fd) {
     for (int i = 0; i < watchCount; ++i)
         if (watches[i].fd == fd) {
             for (int j = i + 1; j < watchCount; ++j) watches[j - 1] = std::move(watches[j]);
-            watches[--watchCount] = Watch{-1, nullptr};
+            watches[--watchCount] = Watch{-1, nullptr, 0};
             return;
         }
 }

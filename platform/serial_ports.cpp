@@ -80,22 +80,41 @@ bool isPid(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The pseudo-terminal number of /dev/pts/N, -1 for any other node.
+int ptyNumber(const std::string& node) {
+    const std::string pts = "/dev/pts/";
+    if (node.compare(0, pts.size(), pts) != 0 || !isPid(node.substr(pts.size()))) return -1;
+    return std::atoi(node.c_str() + pts.size());
+}
+
+// Whether the process whose fds are in `fds` holds the master of
+// pseudo-terminal `number`: it is the line's far end (a simulator, a
+// bridge), which keeps the slave open too.
+bool holdsMasterOf(const std::string& fds, const std::string& fdinfo, int number) {
+    const std::string index = "tty-index:\t" + std::to_string(number);
+    for (const std::string& fd : entries(fds)) {
+        const std::string target = linkTarget(fds + "/" + fd);
+        if (target != "/dev/ptmx" && target != "/dev/pts/ptmx") continue;
+        std::ifstream info(fdinfo + "/" + fd);
+        for (std::string line; std::getline(info, line);)
+            if (line == index) return true;
+    }
+    return false;
+}
+
+// The holder's name, as ps shows it.
+void nameHolder(Holder& holder, const std::string& pid, const std::string& root) {
+    holder.pid = std::atoi(pid.c_str());
+    holder.program = firstLine(root + "/proc/" + pid + "/comm");
+    if (holder.program.empty()) holder.program = "?";
+}
+
 // Who holds `node` open, or has it locked: "" when nobody we can see.
-std::string holderOf(const std::string& node, const std::string& name, const std::string& root) {
-    const std::string own = std::to_string(getpid());
-    for (const std::string& pid : entries(root + "/proc")) {
-        if (!isPid(pid) || (root.empty() && pid == own)) continue;
-        const std::string fds = root + "/proc/" + pid + "/fd";
-        for (const std::string& fd : entries(fds))
-            if (linkTarget(fds + "/" + fd) == node)
-                return "in use by " + firstLine(root + "/proc/" + pid + "/comm") + ", pid " + pid;
-    }
-    for (const char* dir : {"/run/lock", "/var/lock"}) {
-        std::string pid = firstLine(root + dir + "/LCK.." + name);
-        pid.erase(0, pid.find_first_not_of(' '));
-        if (isPid(pid) && exists(root + "/proc/" + pid)) return "locked by pid " + pid;
-    }
-    return "";
+std::string holderOf(const std::string& node, const std::string& root) {
+    Holder holder;
+    if (!findHolder(node, holder, root)) return "";
+    if (holder.locked) return "locked by pid " + std::to_string(holder.pid);
+    return "in use by " + holder.program + ", pid " + std::to_string(holder.pid);
 }
 
 bool inGroupNow(gid_t gid) {
@@ -115,7 +134,7 @@ bool listedInGroup(const group* g) {
     return false;
 }
 
-std::string accessOf(const std::string& node, const std::string& name, const std::string& root) {
+std::string accessOf(const std::string& node, const std::string& root) {
     const std::string path = root + node;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return "no device node";
@@ -125,7 +144,7 @@ std::string accessOf(const std::string& node, const std::string& name, const std
         return permissionReason(st, g ? g->gr_name : std::to_string(st.st_gid), inGroupNow(st.st_gid),
                                 listedInGroup(g));
     }
-    std::string holder = holderOf(node, name, root);
+    std::string holder = holderOf(node, root);
     return holder.empty() ? "can be opened" : "busy (" + holder + ")";
 }
 
@@ -160,7 +179,7 @@ std::vector<PortInfo> listSerialPorts(const std::string& root) {
         port.stableName = stableNameOf(name, root);
         port.driver = driverOf(device);
         readUsb(device, root, port);
-        port.access = accessOf(port.node, name, root);
+        port.access = accessOf(port.node, root);
         DeviceKind kind = deviceKindIn(ttyClass, name);
         port.wakeup = chooseWakeup(Wakeup::Auto, kind.driver, kind.onUsb) == Wakeup::Break ? "break" : "native";
         port.latencyMs = sysfs::latencyTimerMs(device);
@@ -206,6 +225,34 @@ std::string portNodeProblem(const std::string& path, const std::string& root) {
     const std::string driver = majorName(major(st.st_rdev), root);
     if (driver.empty() || driver == "pts" || driver.rfind("tty", 0) == 0) return "";
     return "not a serial device (a " + driver + " device)";
+}
+
+bool findHolder(const std::string& node, Holder& holder, const std::string& root) {
+    if (node.empty()) return false;
+    const std::string own = std::to_string(getpid());
+    const int pty = ptyNumber(node);
+    for (const std::string& pid : entries(root + "/proc")) {
+        if (!isPid(pid) || (root.empty() && pid == own)) continue;
+        const std::string fds = root + "/proc/" + pid + "/fd";
+        for (const std::string& fd : entries(fds)) {
+            if (linkTarget(fds + "/" + fd) != node) continue;
+            if (pty >= 0 && holdsMasterOf(fds, root + "/proc/" + pid + "/fdinfo", pty)) break;
+            nameHolder(holder, pid, root);
+            holder.locked = false;
+            return true;
+        }
+    }
+    const std::string name = baseName(node);
+    for (const char* dir : {"/run/lock", "/var/lock"}) {
+        std::string pid = firstLine(root + dir + "/LCK.." + name);
+        pid.erase(0, pid.find_first_not_of(' '));
+        if (isPid(pid) && pid != own && exists(root + "/proc/" + pid)) {
+            nameHolder(holder, pid, root);
+            holder.locked = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace pc::serial

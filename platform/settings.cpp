@@ -8,16 +8,24 @@ namespace pc {
 namespace {
 int login = common::DEFAULT_LOGIN_CODE;
 bool simulated = false;
+bool verify = true;
+bool allBytes = false;
 }  // namespace
 
 int loginCode() { return login; }
 bool simulatedModule() { return simulated; }
 void setLoginCode(int code) { login = code; }
 void setSimulatedModule(bool on) { simulated = on; }
+bool verifyWrites() { return verify; }
+void setVerifyWrites(bool on) { verify = on; }
+bool writeEveryByte() { return allBytes; }
+void setWriteEveryByte(bool on) { allBytes = on; }
 
 void resetSettings() {
     login = common::DEFAULT_LOGIN_CODE;
     simulated = false;
+    verify = true;
+    allBytes = false;
 }
 
 }  // namespace pc

@@ -1,55 +1,116 @@
-// The real screen and keyboard through ncursesw: the only file that includes
-// the curses header, whose getch/clear/timeout macros would clash with the
-// program's names.
+// The real screen and keyboard on a terminal described by terminfo: the
+// only file that includes a curses header (term.h), whose names would clash
+// with the program's.
 //
 // The 80x25 grid is mirrored centred in the terminal. What was last sent is
-// remembered cell by cell, so a refresh sends only cells that changed; a
-// resize or a screen too small forgets it. Colours: with 256 colours the VGA
-// palette (brown as brown), with 16 the terminal's own bright colours, with
-// 8 bright foregrounds as bold; without colours (or with NO_COLOR set) the
-// monochrome look of platform/monochrome_look.cpp. Outside a UTF-8 locale,
-// ASCII stand-ins. A terminal that cannot place the cursor is refused.
+// remembered cell by cell, so a refresh sends only the cells that changed,
+// each in as few bytes as draw it: the cursor moved only where it is not
+// already, the colours set only where they change, nothing reset after an
+// update (a spinner's turn is two bytes). A resize or a screen too small
+// forgets it. The bytes go through platform/terminal_output.cpp, never
+// waited for: while the terminal has not taken the last update no new one
+// is made, and the next one then sends whatever changed meanwhile.
+//
+// Colours: with 256 colours the VGA palette (brown as brown), with 16 the
+// terminal's own bright colours, with 8 bright foregrounds as bold; without
+// colours (or with NO_COLOR set) the monochrome look of
+// platform/monochrome_look.cpp. Outside a UTF-8 locale, ASCII stand-ins. A
+// terminal that cannot place the cursor is refused.
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
-#define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
 #include "platform/attributes.h"
 #include "platform/cp437.h"
+#include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/monochrome_look.h"
 #include "platform/terminal.h"
-#include "platform/typed_character.h"
+#include "platform/terminal_linux.h"
+#include "platform/terminal_output.h"
 
 namespace pc {
 namespace {
 
-SCREEN* screen = nullptr;
+bool started = false;
+bool suspended = false;
 bool unicode = false;
 int colourMode = 0;  // 0 none, 8, 16 or 256
 
-// What the terminal shows, and whether it can be trusted; the model's
-// change count it was taken at.
+// The terminal's capabilities, null where it has none.
+struct Capabilities {
+    const char* cup;
+    const char* cub1;
+    const char* clear;
+    const char* sgr0;
+    const char* setaf;
+    const char* setab;
+    const char* bold;
+    const char* dim;
+    const char* smul;
+    const char* rev;
+    const char* blink;
+    const char* civis;
+    const char* cnorm;
+    const char* smcup;
+    const char* rmcup;
+    const char* smkx;
+    const char* rmkx;
+    const char* bel;
+    bool lastCellScrolls;  // auto margins without the xenl glitch
+} caps;
+
+// What the terminal shows: per cell whether it is known, and what it is;
+// the model's change count it was taken at.
 Cell sent[SCREEN_ROWS][SCREEN_COLUMNS];
+bool known[SCREEN_ROWS][SCREEN_COLUMNS];
 bool sentValid = false;
 unsigned long sentChanges = 0;
 long cellsSent = 0;
 long resizesTaken = 0;
 bool tooSmall = false;
+int terminalColumns = 80;
+int terminalLines = 24;
 int originX = 0;
 int originY = 0;
-int placedColumns = 0;
-int placedLines = 0;
+
+// Where the terminal's cursor is (-1: not known) and the look it draws in.
+int cursorRow = -1;
+int cursorColumn = -1;
+struct Look {
+    unsigned modes;  // MonoStyle bits
+    short fg, bg;    // terminal colours, -1 for the terminal's own
+    bool operator==(const Look& o) const { return modes == o.modes && fg == o.fg && bg == o.bg; }
+};
+Look current{0, -1, -1};
+bool lookKnown = false;
+
+KeyDecoder decoder;
+
+const char* capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    return s && s != reinterpret_cast<char*>(-1) ? s : nullptr;
+}
+
+int putByte(int c) {
+    const char b = static_cast<char>(c);
+    terminalOutputAppend(&b, 1);
+    return c;
+}
+
+void put(const char* s) {
+    if (s) tputs(s, 1, putByte);
+}
+
+void putText(const char* s) { terminalOutputAppend(s, std::strlen(s)); }
 
 // PC colour number to the ANSI colour of the same hue.
 const short ANSI_OF_PC[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -66,190 +127,193 @@ short terminalColour(int pc) {
     }
 }
 
-// Pair of a foreground and background; light grey on black, the PC's
-// usual look, is pair 0 so that 8 background by 8 foreground colours fit a
-// terminal with 64 pairs.
-short pairOf(int fg, int bg, int foregrounds) {
-    return static_cast<short>((bg * foregrounds + fg) ^ 7);
-}
-
 // NO_COLOR set to anything but the empty text asks for no colours.
 bool coloursRefused() {
     const char* noColor = std::getenv("NO_COLOR");
     return noColor && *noColor;
 }
 
-void setUpColours() {
+void chooseColours() {
     colourMode = 0;
-    if (coloursRefused() || !has_colors() || start_color() == ERR) return;
-    if (COLORS >= 256 && COLOR_PAIRS >= 128) colourMode = 256;
-    else if (COLORS >= 16 && COLOR_PAIRS >= 128) colourMode = 16;
-    else if (COLORS >= 8 && COLOR_PAIRS >= 64) colourMode = 8;
-    else return;
-    const int foregrounds = colourMode == 8 ? 8 : 16;
-    assume_default_colors(terminalColour(7), terminalColour(0));
-    for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < foregrounds; ++fg) {
-            const short pair = pairOf(fg, bg, foregrounds);
-            if (pair != 0) init_pair(pair, terminalColour(fg), terminalColour(bg));
-        }
+    if (coloursRefused() || !caps.setaf || !caps.setab) return;
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    if (colours >= 256) colourMode = 256;
+    else if (colours >= 16) colourMode = 16;
+    else if (colours >= 8) colourMode = 8;
 }
 
-// Curses attributes and colour pair of a PC attribute.
-void cursesLook(unsigned char attr, attr_t& look, short& pair) {
+Look lookOf(unsigned char attr) {
     const int fg = foregroundOf(attr);
     const int bg = backgroundOf(attr);
-    look = blinks(attr) ? A_BLINK : A_NORMAL;
-    pair = 0;
+    Look look{blinks(attr) ? MONO_BLINK : 0u, -1, -1};
     switch (colourMode) {
     case 256:
-    case 16: pair = pairOf(fg, bg, 16); break;
+    case 16:
+        look.fg = terminalColour(fg);
+        look.bg = terminalColour(bg);
+        break;
     case 8:
-        pair = pairOf(fg & 7, bg, 8);
-        if (fg & 8) look |= A_BOLD;
+        look.fg = terminalColour(fg & 7);
+        look.bg = terminalColour(bg);
+        if (fg & 8) look.modes |= MONO_BOLD;
         break;
-    default: {
-        const unsigned style = monochromeStyle(attr);
-        look = A_NORMAL;
-        if (style & MONO_BOLD) look |= A_BOLD;
-        if (style & MONO_DIM) look |= A_DIM;
-        if (style & MONO_UNDERLINE) look |= A_UNDERLINE;
-        if (style & MONO_REVERSE) look |= A_REVERSE;
-        if (style & MONO_BLINK) look |= A_BLINK;
-        break;
+    default: look.modes = monochromeStyle(attr); break;
     }
+    return look;
+}
+
+void setLook(const Look& look) {
+    if (lookKnown && look == current) return;
+    // A mode can only be taken away by taking all away.
+    if (!lookKnown || (current.modes & ~look.modes)) {
+        put(caps.sgr0);
+        current = Look{0, -1, -1};
     }
+    const unsigned added = look.modes & ~current.modes;
+    if (added & MONO_BOLD) put(caps.bold);
+    if (added & MONO_DIM) put(caps.dim);
+    if (added & MONO_UNDERLINE) put(caps.smul);
+    if (added & MONO_REVERSE) put(caps.rev);
+    if (added & MONO_BLINK) put(caps.blink);
+    if (look.fg >= 0 && look.fg != current.fg) put(tiparm(caps.setaf, look.fg));
+    if (look.bg >= 0 && look.bg != current.bg) put(tiparm(caps.setab, look.bg));
+    current = look;
+    lookKnown = true;
+}
+
+void moveTo(int row, int column) {
+    if (row == cursorRow && column == cursorColumn) return;
+    if (row == cursorRow && column == cursorColumn - 1 && caps.cub1) put(caps.cub1);
+    else put(tiparm(caps.cup, row, column));
+    cursorRow = row;
+    cursorColumn = column;
 }
 
 void drawCell(int x, int y, const Cell& c) {
-    attr_t look;
-    short pair;
-    cursesLook(c.attr, look, pair);
-    wchar_t text[2] = {0, 0};
+    const int row = originY + y;
+    const int column = originX + x;
+    // The bottom right cell of a terminal that scrolls when it is written.
+    if (caps.lastCellScrolls && row == terminalLines - 1 && column == terminalColumns - 1) return;
+    moveTo(row, column);
+    setLook(lookOf(c.attr));
+    char text[5];
     if (unicode) {
-        text[0] = static_cast<wchar_t>(cp437ToUnicode(c.ch));
+        encodeUtf8(cp437ToUnicode(c.ch), text);
     } else {
-        text[0] = static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(c.ch)));
+        text[0] = cp437ToAscii(c.ch);
+        text[1] = '\0';
     }
-    cchar_t cc;
-    setcchar(&cc, text, look, pair, nullptr);
-    // The bottom right cell may report ERR (the cursor cannot move past it)
-    // and still be drawn.
-    mvwadd_wch(stdscr, originY + y, originX + x, &cc);
+    putText(text);
+    // At the last column the cursor waits at the margin, wherever that is.
+    if (++cursorColumn >= terminalColumns) cursorRow = -1;
+}
+
+void clearScreen() {
+    setLook(lookOf(LIGHT_GREY_ON_BLACK));
+    put(caps.clear);
+    cursorRow = cursorColumn = 0;
 }
 
 void placeScreen() {
-    placedColumns = COLS;
-    placedLines = LINES;
-    tooSmall = COLS < SCREEN_COLUMNS || LINES < SCREEN_ROWS;
-    originX = tooSmall ? 0 : (COLS - SCREEN_COLUMNS) / 2;
-    originY = tooSmall ? 0 : (LINES - SCREEN_ROWS) / 2;
+    winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        terminalLines = ws.ws_row;
+        terminalColumns = ws.ws_col;
+    }
+    tooSmall = terminalColumns < SCREEN_COLUMNS || terminalLines < SCREEN_ROWS;
+    originX = tooSmall ? 0 : (terminalColumns - SCREEN_COLUMNS) / 2;
+    originY = tooSmall ? 0 : (terminalLines - SCREEN_ROWS) / 2;
     sentValid = false;
 }
 
 void showTooSmall() {
-    werase(stdscr);
+    lookKnown = false;
+    put(caps.sgr0);
+    put(caps.clear);
     char text[80];
-    std::snprintf(text, sizeof text, "Agrande el terminal a 80x25 (ahora %dx%d)", COLS, LINES);
-    attrset(A_NORMAL);
-    mvaddnstr(0, 0, text, COLS > 0 ? COLS : 0);
-    wnoutrefresh(stdscr);
-    doupdate();
+    std::snprintf(text, sizeof text, "Agrande el terminal a 80x25 (ahora %dx%d)", terminalColumns, terminalLines);
+    text[terminalColumns < static_cast<int>(sizeof text) ? terminalColumns : sizeof text - 1] = '\0';
+    putText(text);
+    cursorRow = -1;
 }
 
-// A terminal without cursor addressing (TERM=dumb, a printing terminal)
-// would show nothing of the screen while the program runs. Asked of the
-// terminal description alone, before anything is sent.
-bool canPlaceCursor(std::string& error) {
+// Everything the terminal shows of the program starts and ends here.
+void enterScreen() {
+    put(caps.smcup);
+    put(caps.civis);
+    put(caps.smkx);
+    lookKnown = false;
+    cursorRow = -1;
+    sentValid = false;
+}
+
+void leaveScreen() {
+    put(caps.sgr0);
+    put(tiparm(caps.cup, terminalLines - 1, 0));
+    put(caps.cnorm);
+    put(caps.rmkx);
+    put(caps.rmcup);
+    lookKnown = false;
+    cursorRow = -1;
+}
+
+// The keys the terminal's description names, then the usual ones.
+void learnKeys() {
+    struct Named {
+        const char* name;
+        TerminalKey kind;
+        int code;
+    };
+    const TerminalKey X = TerminalKey::Extended;
+    const Named named[] = {
+        {"kcuu1", X, scan::UP},       {"kcud1", X, scan::DOWN},      {"kcub1", X, scan::LEFT},
+        {"kcuf1", X, scan::RIGHT},    {"khome", X, scan::HOME},      {"ka1", X, scan::HOME},
+        {"kend", X, scan::END},       {"kc1", X, scan::END},         {"kpp", X, scan::PAGE_UP},
+        {"ka3", X, scan::PAGE_UP},    {"knp", X, scan::PAGE_DOWN},   {"kc3", X, scan::PAGE_DOWN},
+        {"kich1", X, scan::INSERT},   {"kdch1", X, scan::DEL},       {"kf1", X, scan::F1},
+        {"kf2", X, scan::F1 + 1},     {"kf3", X, scan::F1 + 2},      {"kf4", X, scan::F1 + 3},
+        {"kf5", X, scan::F1 + 4},     {"kf6", X, scan::F1 + 5},      {"kf7", X, scan::F1 + 6},
+        {"kf8", X, scan::F1 + 7},     {"kf9", X, scan::F1 + 8},      {"kf10", X, scan::F1 + 9},
+        {"kent", TerminalKey::Plain, keys::ENTER},
+    };
+    decoder = KeyDecoder();
+    for (const Named& n : named)
+        if (const char* s = capability(n.name)) decoder.addSequence(s, n.kind, n.code);
+    decoder.addUsualSequences();
+}
+
+// The terminal's description, or the reason there is none to use: no TERM,
+// an unknown type, a terminal without cursor addressing (TERM=dumb, a
+// printing terminal), which would show nothing of the screen.
+bool describeTerminal(std::string& error) {
     const char* term = std::getenv("TERM");
     if (!term || !*term) {
         error = "TERM is not set; a full-screen terminal is needed";
         return false;
     }
     int status = 0;
-    TERMINAL* saved = cur_term;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK)
-        return true;  // an unknown type: newterm says so
-    const char* cup = tigetstr(const_cast<char*>("cup"));
-    const bool addressable = cup && cup != reinterpret_cast<const char*>(-1);
-    del_curterm(cur_term);
-    set_curterm(saved);
-    if (!addressable)
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        error = std::string("cannot use the terminal type '") + term + "'";
+        return false;
+    }
+    caps = Capabilities{capability("cup"),   capability("cub1"),  capability("clear"),
+                        capability("sgr0"),  capability("setaf"), capability("setab"),
+                        capability("bold"),  capability("dim"),   capability("smul"),
+                        capability("rev"),   capability("blink"), capability("civis"),
+                        capability("cnorm"), capability("smcup"), capability("rmcup"),
+                        capability("smkx"),  capability("rmkx"),  capability("bel"),
+                        tigetflag(const_cast<char*>("am")) > 0 &&
+                            tigetflag(const_cast<char*>("xenl")) <= 0};
+    if (!caps.cup || !caps.clear) {
         error = std::string("terminal type '") + term +
                 "' cannot place the cursor; a full-screen terminal is needed";
-    return addressable;
-}
-
-// Ctrl-S and Ctrl-Q are keys to the program, not the terminal's flow
-// control: a terminal stopped by Ctrl-S would hold the program in write()
-// while the module waits for its next byte. endwin() gives the settings
-// found at the start back, flow control with them.
-void stopFlowControl() {
-    termios modes;
-    if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXANY);
-    if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
-}
-
-}  // namespace
-
-bool terminalStart(std::string& error) {
-    if (screen) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "the screen and keyboard must be a terminal";
+        del_curterm(cur_term);
         return false;
     }
-    if (!canPlaceCursor(error)) return false;
-    std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    unicode = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    screen = newterm(nullptr, stdout, stdin);
-    if (!screen) {
-        const char* term = std::getenv("TERM");
-        error = std::string("cannot use the terminal type '") + (term ? term : "") + "'";
-        return false;
-    }
-    set_term(screen);
-    // Escape must reach the program at once: wait only for the rest of a
-    // key sequence the terminal sends in one go.
-    set_escdelay(10);
-    cbreak();  // not raw: Ctrl-C stays SIGINT
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    // An update is always sent whole: no look at the keyboard in every one.
-    typeahead(-1);
-    stopFlowControl();
-    curs_set(0);
-    setUpColours();
-    placeScreen();
     return true;
 }
 
-void terminalStop() {
-    if (!screen) return;
-    curs_set(1);
-    endwin();
-    delscreen(screen);
-    screen = nullptr;
-    std::fflush(stdout);
-}
-
-void terminalSuspend() {
-    if (!screen) return;
-    endwin();
-    std::fflush(stdout);
-}
-
-
-long terminalCellsSent() { return cellsSent; }
-long terminalResizesTaken() { return resizesTaken; }
-
-void terminalRefresh() {
-    if (!screen) return;
+void sendUpdate() {
     if (tooSmall) {
         if (!sentValid) {
             showTooSmall();
@@ -259,87 +323,116 @@ void terminalRefresh() {
         return;
     }
     if (sentValid && screenChanges() == sentChanges) {
-        if (takeBell()) beep();
+        if (takeBell()) put(caps.bel);
         return;
     }
     if (!sentValid) {
-        attrset(A_NORMAL);
-        werase(stdscr);
+        clearScreen();
+        std::memset(known, 0, sizeof known);
     }
     sentChanges = screenChanges();
     const ScreenGrid& grid = screenGrid();
-    bool changed = !sentValid;
+    // The longest a cell can take, with room for the bell after.
+    const std::size_t CELL_ROOM = 96;
     for (int y = 0; y < SCREEN_ROWS; ++y)
         for (int x = 0; x < SCREEN_COLUMNS; ++x) {
             const Cell& c = grid[y][x];
-            if (sentValid && c.ch == sent[y][x].ch && c.attr == sent[y][x].attr) continue;
+            if (known[y][x] && c.ch == sent[y][x].ch && c.attr == sent[y][x].attr) continue;
+            if (terminalOutputRoom() < CELL_ROOM) {
+                sentChanges = screenChanges() - 1;  // the rest next time
+                continue;
+            }
             drawCell(x, y, c);
             sent[y][x] = c;
+            known[y][x] = true;
             ++cellsSent;
-            changed = true;
         }
     sentValid = true;
-    if (takeBell()) beep();
-    if (changed) {
-        wnoutrefresh(stdscr);
-        doupdate();
+    if (takeBell()) put(caps.bel);
+}
+
+// Once the terminal has taken an update, the changes made meanwhile.
+void updateTaken() { terminalRefresh(); }
+
+}  // namespace
+
+bool terminalStart(std::string& error) {
+    if (started) return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "the screen and keyboard must be a terminal";
+        return false;
     }
+    if (!describeTerminal(error)) return false;
+    if (!terminalOutputOpen(error, updateTaken)) return false;
+    if (!takeTerminalModes(error)) {
+        terminalOutputClose(0);
+        return false;
+    }
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    unicode = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    chooseColours();
+    learnKeys();
+    resetKeyboardWatch();
+    started = true;
+    suspended = false;
+    enterScreen();
+    placeScreen();
+    return true;
+}
+
+void terminalStop() {
+    if (!started) return;
+    started = false;
+    leaveScreen();
+    // A terminal that stopped reading is not waited for long.
+    terminalOutputClose(1000);
+    giveTerminalModesBack();
+    resetKeyboardWatch();
+    del_curterm(cur_term);
+}
+
+void terminalSuspend() {
+    if (!started || suspended) return;
+    leaveScreen();
+    terminalOutputDrain(1000);
+    giveTerminalModesBack();
+    suspended = true;
+}
+
+long terminalCellsSent() { return cellsSent; }
+long terminalResizesTaken() { return resizesTaken; }
+
+void terminalRefresh() {
+    if (!started) return;
+    if (suspended) {
+        retakeTerminalModes();
+        enterScreen();
+        suspended = false;
+    }
+    // What the terminal has not taken yet goes first; until it has, the
+    // model alone follows the program.
+    terminalOutputSend();
+    if (!terminalOutputIdle()) return;
+    sendUpdate();
+    terminalOutputSend();
 }
 
 void terminalResized() {
-    if (!screen) return;
+    if (!started) return;
     ++resizesTaken;
-    winsize ws;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
-    clearok(curscr, TRUE);
     placeScreen();
 }
 
 TerminalKey terminalReadKey(int& code) {
-    if (!screen) return TerminalKey::None;
-    for (;;) {
-        wint_t ch = 0;
-        int kind = wget_wch(stdscr, &ch);
-        if (kind == ERR) return TerminalKey::None;
-        if (kind == KEY_CODE_YES) {
-            switch (ch) {
-            case KEY_RESIZE:
-                // Curses has taken the new size already; our own resizeterm
-                // queues one of these too, for a size already placed.
-                if (COLS != placedColumns || LINES != placedLines) placeScreen();
-                continue;
-            case KEY_ENTER: code = keys::ENTER; return TerminalKey::Plain;
-            case KEY_BACKSPACE: code = keys::BACKSPACE; return TerminalKey::Plain;
-            case KEY_UP: code = scan::UP; return TerminalKey::Extended;
-            case KEY_DOWN: code = scan::DOWN; return TerminalKey::Extended;
-            case KEY_LEFT: code = scan::LEFT; return TerminalKey::Extended;
-            case KEY_RIGHT: code = scan::RIGHT; return TerminalKey::Extended;
-            case KEY_HOME: case KEY_A1: code = scan::HOME; return TerminalKey::Extended;
-            case KEY_END: case KEY_C1: code = scan::END; return TerminalKey::Extended;
-            case KEY_PPAGE: case KEY_A3: code = scan::PAGE_UP; return TerminalKey::Extended;
-            case KEY_NPAGE: case KEY_C3: code = scan::PAGE_DOWN; return TerminalKey::Extended;
-            case KEY_IC: code = scan::INSERT; return TerminalKey::Extended;
-            case KEY_DC: code = scan::DEL; return TerminalKey::Extended;
-            default:
-                if (ch >= KEY_F(1) && ch <= KEY_F(10)) {
-                    code = scan::F1 + static_cast<int>(ch - KEY_F(1));
-                    return TerminalKey::Extended;
-                }
-                continue;  // a key the PC keyboard does not have
-            }
-        }
-        const int typed = typedCharacterCode(static_cast<char32_t>(ch));
-        if (typed >= 0) {
-            code = typed;
-            return TerminalKey::Plain;
-        }
-    }
+    if (!started) return TerminalKey::None;
+    unsigned char bytes[256];
+    const int n = readKeyboardBytes(bytes, sizeof bytes);
+    const Micros now = eventClock().now();
+    decoder.feed(bytes, n, now);
+    return decoder.next(code, now);
 }
 
-}  // namespace pc
+Micros terminalKeyDeadline() { return decoder.holding() ? decoder.deadline() : FOREVER; }
 
-// Under the leak checker of a sanitizer build: ncurses keeps the screen it
-// was preparing when newterm() refuses a terminal type, and the program
-// exits right after saying so. Nothing calls this otherwise.
-extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+}  // namespace pc

@@ -7,6 +7,7 @@
 // up to its first zero, and never past its 50 bytes even when no zero
 // follows, so a full field cannot drag the next field onto the screen.
 #include <cstdio>
+#include <cstring>
 
 #include "include/vantaro.h"
 #include "platform/pc.h"
@@ -69,12 +70,36 @@ void viewComfortOptions(int doors) {
     drawText(20, 14, "3. \"Long Coding\" m\xA2" "dulo comfort", pc::WHITE_ON_BROWN);
     for (int k = 0; k < DOOR_COUNT; k++)
         drawText(20, 15 + k, comfortDoors[k].optionText, (doors & comfortDoors[k].bit) ? lit : dim);
+    drawComfortPrompt();
+}
+
+void drawComfortPrompt() {
     drawText(5, 23, "Pulse opci\xA2n (ESC o Q para volver al menu principal)...               ",
              pc::LIGHT_CYAN_ON_BROWN);
 }
 
-void viewLinkFailure(const char* what, const char* cause) {
+// The hints are those that can help: the break wake-up only when the
+// wake-up itself went unanswered, and the trace's own file when one is
+// being written (or why it could not be).
+void viewLinkFailure(const char* what, const char* cause, bool wakeupUnanswered) {
     drawOpMessage(what, cause);
-    drawPanelText(16, "Con un cable USB pruebe --wakeup break");
-    drawPanelText(17, "Para ver el tr\xA0" "fico de la l\xA1nea: --trace FICHERO");
+    int y = 16;
+    if (wakeupUnanswered) drawPanelText(y++, "Con un cable USB pruebe --wakeup break");
+    const char* trace = pc::lineTraceName();
+    if (trace[0] == '\0') {
+        drawPanelText(y, "Para ver el tr\xA0" "fico de la l\xA1nea: --trace FICHERO");
+        return;
+    }
+    // The name's end, which tells the file, when the whole does not fit.
+    const char* label = pc::lineTraceError() ? "Traza sin escribir (" : "Tr\xA0" "fico de la l\xA1nea en ";
+    char reason[PANEL_TEXT_COLUMNS + 1] = "";
+    if (pc::lineTraceError()) snprintf(reason, sizeof reason, "): %s", pc::systemReason(pc::lineTraceError()));
+    const int room = PANEL_TEXT_COLUMNS - (int)strlen(label) - (int)strlen(reason);
+    const int length = (int)strlen(trace);
+    char text[3 * PANEL_TEXT_COLUMNS];
+    if (length <= room)
+        snprintf(text, sizeof text, "%s%s%s", label, trace, reason);
+    else
+        snprintf(text, sizeof text, "%s...%s%s", label, trace + length - (room - 3), reason);
+    drawPanelText(y, text);
 }

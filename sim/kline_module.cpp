@@ -46,6 +46,7 @@ const std::uint8_t KEY_BYTE_1 = 0x01;
 const std::uint8_t KEY_BYTE_2 = 0x8A;
 const std::uint8_t END_BYTE = 0x03;
 const std::uint8_t BAD_END_BYTE = 0x04;
+const std::uint8_t STRAY_BYTE = 0x55;
 const int MAX_READ_COUNT = 46;
 const int OVERSIZE_LENGTH = 50;
 const int OVERSIZE_DATA = 47;
@@ -101,6 +102,7 @@ struct Module::State {
     long linePosition = 0;    // bytes on the line since start, echoes excluded
     long moduleBytes = 0;     // the module's own bytes, for faults
     long moduleBlocks = 0;    // the module's own blocks, for faults
+    long programBytes = 0;    // the program's bytes echoed, for faults
     Micros lineFreeAt = 0;    // when the module's last byte completes
     std::uint8_t counter = 0; // counter of the last block, either side
     Micros keyDelivered = 0;  // when the second key byte completed
@@ -219,7 +221,7 @@ struct Module::State {
         tx.clear();
         txHasEnd = f.oversizeBlock != index;
         if (txHasEnd) {
-            tx.push_back(static_cast<std::uint8_t>(3 + data.size()));
+            tx.push_back(static_cast<std::uint8_t>(3 + data.size() + (f.longLengthBlock == index)));
             tx.push_back(counter);
             tx.push_back(title);
             tx.insert(tx.end(), data.begin(), data.end());
@@ -236,6 +238,12 @@ struct Module::State {
         phase = Phase::ModuleTurn;
         awaitingComplement = false;
         inGroup = false;
+        if (f.strayBeforeBlock == index) {
+            // Noise on the line: the module does not know it went out.
+            put(STRAY_BYTE, host.now() + config.latency.blockStart, [](std::uint8_t) {});
+            sendNextByte(host.now());
+            return;
+        }
         sendNextByte(host.now() + config.latency.blockStart);
     }
 
@@ -371,7 +379,8 @@ struct Module::State {
             return;
         case TITLE_READ:
             ++readRequests;
-            if (!loggedIn || data.size() != 3 || data[0] == 0 || data[0] > MAX_READ_COUNT) {
+            if (!loggedIn || data.size() != 3 || data[0] == 0 || data[0] > MAX_READ_COUNT ||
+                covers((data[1] << 8) | data[2], data[0], config.faults.refuseReadAt)) {
                 sendBlock(TITLE_REFUSED, {});
             } else {
                 std::vector<std::uint8_t> bytes;
@@ -383,10 +392,15 @@ struct Module::State {
             }
             return;
         case TITLE_WRITE:
-            if (!loggedIn || data.size() != 4 || data[0] != 1) {
+            if (!loggedIn || data.size() != 4 || data[0] != 1 ||
+                covers((data[1] << 8) | data[2], 1, config.faults.refuseWriteAt)) {
                 sendBlock(TITLE_REFUSED, {});
             } else {
                 std::uint16_t address = static_cast<std::uint16_t>((data[1] << 8) | data[2]);
+                if (covers(address, 1, config.faults.loseWriteAt)) {
+                    sendBlock(TITLE_WRITE_ANSWER, data);
+                    return;
+                }
                 if (!store(address, data[3])) {
                     sendBlock(TITLE_REFUSED, {});
                     return;
@@ -399,6 +413,11 @@ struct Module::State {
             sendBlock(TITLE_REFUSED, {});
             return;
         }
+    }
+
+    // Whether `count` bytes from `address` (wrapping at 0xFFFF) take in `fault`.
+    static bool covers(int address, int count, long fault) {
+        return fault >= 0 && ((fault - address) & 0xFFFF) < count;
     }
 
     // A byte the module cannot keep is not acknowledged as kept.
@@ -420,8 +439,10 @@ struct Module::State {
         Micros start = now - byteTime(baud);
         trace.byte(now, '>', baud, byte);
         if (config.cableEcho && echoed) {
-            trace.byte(now, '=', baud, byte);
-            host.toProgram(byte);
+            const std::uint8_t echo =
+                programBytes++ == config.faults.wrongEchoByte ? static_cast<std::uint8_t>(~byte) : byte;
+            trace.byte(now, '=', baud, echo);
+            host.toProgram(echo);
         }
         long position = linePosition++;
         if (phase == Phase::Asleep) {

@@ -42,7 +42,14 @@ struct Faults {
     int wrongTitle = 0x0A;
     long badEndBlock = -1;      // this block ends with 0x04 instead of 0x03
     long oversizeBlock = -1;    // this block claims 50 bytes and sends 47 data bytes
+    long longLengthBlock = -1;  // this block's length byte is one too high
+    long strayBeforeBlock = -1; // a stray byte (0x55) goes out just before this block
+    long wrongEchoByte = -1;    // the cable echoes the program's byte N (from 0) inverted
     bool noWakeup = false;      // the module never answers the address
+    // EEPROM addresses (0-65535):
+    long refuseReadAt = -1;     // a read request that covers it is refused
+    long refuseWriteAt = -1;    // a write to it is refused
+    long loseWriteAt = -1;      // a write to it is answered as done, but not kept
 };
 
 struct Config {

@@ -21,7 +21,8 @@ struct FaultName {
 const FaultName FAULTS[] = {
     {"silent-from", &Faults::silentFromByte}, {"corrupt", &Faults::corruptByte},
     {"wrong-title", &Faults::wrongTitleBlock}, {"bad-end", &Faults::badEndBlock},
-    {"oversize", &Faults::oversizeBlock},
+    {"oversize", &Faults::oversizeBlock},     {"refuse-read", &Faults::refuseReadAt},
+    {"refuse-write", &Faults::refuseWriteAt}, {"lose-write", &Faults::loseWriteAt},
 };
 
 struct LatencyName {
@@ -52,7 +53,8 @@ bool fault(const std::string& text, Faults& faults, std::string& error) {
         return true;
     }
     error = "--fault: unknown kind '" + kind +
-            "' (silent-from=N, corrupt=N, wrong-title=N, bad-end=N, oversize=N, no-wakeup)";
+            "' (silent-from=N, corrupt=N, wrong-title=N, bad-end=N, oversize=N, refuse-read=A,"
+            " refuse-write=A, lose-write=A, no-wakeup)";
     return false;
 }
 
@@ -153,8 +155,9 @@ std::string simOptionsHelp() {
            "      --eeprom=FILE         raw 65536-byte EEPROM image, created when missing\n"
            "      --sim-trace=FILE      write every byte on the line to FILE\n"
            "      --fault=KIND=N        misbehave: silent-from=BYTE, corrupt=BYTE,\n"
-           "                            wrong-title=BLOCK, bad-end=BLOCK, oversize=BLOCK;\n"
-           "                            or --fault=no-wakeup\n"
+           "                            wrong-title=BLOCK, bad-end=BLOCK, oversize=BLOCK,\n"
+           "                            refuse-read=ADDRESS, refuse-write=ADDRESS,\n"
+           "                            lose-write=ADDRESS; or --fault=no-wakeup\n"
            "      --no-echo             a cable that does not echo the bytes sent\n";
 }
 

@@ -17,7 +17,8 @@
 // closed and its interrupt off, the virtual clock stayed within the bound,
 // PRUEBA.out holds either its old contents or a complete 352-line backup
 // (a short dump beside it is PRUEBA-incompleto.out), VIEJA.out is as it was,
-// no other file is left in the directory, and a module that fell silent
+// an undo file (ANTESnnn.out) is a whole backup-format file, no other file
+// is left in the directory, and a module that fell silent
 // during the backup or the restore was told on the screen within the cost of
 // the block in progress and one read.
 //
@@ -54,6 +55,7 @@
 #include "host/com1_simulated_line.h"
 #include "host/virtual_machine.h"
 #include "include/vantaro.h"
+#include "obd/backup_reader.h"
 #include "obd/serial_port.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
@@ -333,6 +335,27 @@ void checkPort(int endedBy, std::vector<std::string>& failures) {
     if (pc::com1InterruptEnabled()) failures.push_back("receive interrupt left on");
 }
 
+// ANTESnnn.out: the old values a write kept, whole: a header and data lines,
+// nothing a restore could not take.
+bool isUndoFile(const std::string& name) {
+    unsigned n = 0;
+    char rest = 0;
+    if (std::sscanf(name.c_str(), "ANTES%3u.out%c", &n, &rest) != 1 || name.size() != 12) return false;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) return false;
+    tBackupReader reader;
+    startBackupRead(reader, f);
+    unsigned address;
+    unsigned char values[LINE_BYTES];
+    int data = 0, other = 0;
+    for (int kind; (kind = nextBackupLine(reader, &address, values)) != BACKUP_LINE_END;) {
+        if (kind == BACKUP_LINE_DATA) data++;
+        else if (kind != BACKUP_LINE_COMMENT && kind != BACKUP_LINE_EMPTY) other++;
+    }
+    std::fclose(f);
+    return data > 0 && other == 0 && reader.partNumber[0] != '\0';
+}
+
 // The backup old or whole, the restore's file untouched, nothing else left.
 void checkFiles(Outcome& o, std::vector<std::string>& failures) {
     const std::string backup = testpc::readFile(BACKUP);
@@ -352,6 +375,7 @@ void checkFiles(Outcome& o, std::vector<std::string>& failures) {
                 failures.push_back("a short dump beside a backup that was replaced");
                 continue;
             }
+            if (name.compare(0, 5, "ANTES") == 0 && isUndoFile(name)) continue;
             failures.push_back("file left: " + name);
         }
         closedir(d);
@@ -764,7 +788,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
             if (!parseOnly(optarg, optind < argc ? argv[optind++] : nullptr, options)) return false;
             break;
         default:
-            std::fprintf(stderr, "fault-matrix: %s\n", common::optionMistake(c, argv).c_str());
+            std::fprintf(stderr, "fault-matrix: %s\n", common::optionMistake(c, argv, table).c_str());
             usage();
             return false;
         }

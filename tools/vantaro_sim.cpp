@@ -283,7 +283,7 @@ int parseOptions(int argc, char** argv, Options& options) {
             break;
         case ':':
         case '?':
-            return usageError(common::optionMistake(c, argv));
+            return usageError(common::optionMistake(c, argv, table.data()));
         default: {
             std::string error;
             if (!sim::setSimOption(sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name, optarg, options.config,

@@ -3,7 +3,9 @@
 # line driven by the real clock: the wake-up panel, the part number at
 # column 18 of row 5, a turning spinner at column 76 of row 23, and the
 # main menu back after Escape. (The same through vantaro-sim on a
-# pseudo-terminal is the start of the user flow.)
+# pseudo-terminal is the start of the user flow.) Then with a trace on a
+# full disk (/dev/full): told on the prompt row while connected, on stderr
+# at exit, and in the exit status.
 set -euo pipefail
 BUILD="$(cd "$1" && pwd)"
 source "$(dirname "$0")/tmux_lib.sh"
@@ -17,4 +19,16 @@ send Escape
 wait_for "M E N U     P R I N C I P A L" 8
 send q
 expect_exit 0 5
+
+run_program "$BUILD/vantaro --simulate --trace /dev/full"
+to_main_menu
+send 1
+expect_connection
+wait_for "La traza /dev/full no se pudo escribir: disco lleno" 15
+send Escape
+wait_for "M E N U     P R I N C I P A L" 8
+send q
+expect_exit 1 5
+screen | grep -qF "vantaro: the trace /dev/full could not be written whole: No space left on device" ||
+    fail "no word of the trace on stderr"
 echo "connect e2e: ok"

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "include/vantaro.h"
+#include "obd/backup_line.h"
 #include "platform/pc.h"
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
@@ -418,7 +419,7 @@ TEST(Backup, SilenceEndsTheDumpAtOnceAndTheNoticeSaysWhere) {
     // The windows after the silence are not even headed.
     EXPECT_EQ(bodyOf(crlfLines(readFile(name))), untilWindow2000(module.image()));
     EXPECT_EQ(std::string(operationNotice()), "Copia incompleta en " + name + ": 74 de 320 l\xA1neas");
-    EXPECT_STREQ(operationDetail(), "Cortada en la ventana 2000: rechazadas 0, cortas 0, sin respuesta");
+    EXPECT_STREQ(operationDetail(), "Cortada en la ventana 2000: rechazadas 0, cortas 0, da\xA4" "adas 0, sin respuesta");
     EXPECT_EQ(linkLost, 1);
     // No further request went out: the answer's one read is all it cost.
     EXPECT_EQ(module.readRequests(), 64 + 11);
@@ -441,11 +442,85 @@ TEST(Backup, DumpCutShortByTheModuleKeepsAnEarlierBackup) {
               "Copia incompleta en " + shortName + ": 74 de 320 l\xA1neas");
     EXPECT_EQ(std::string(operationDetail()),
               name + " se conserva: es una copia anterior\n"
-                     "Cortada en la ventana 2000: rechazadas 0, cortas 0, sin respuesta");
+                     "Cortada en la ventana 2000: rechazadas 0, cortas 0, da\xA4" "adas 0, sin respuesta");
     EXPECT_EQ(bodyOf(crlfLines(readFile(shortName))), untilWindow2000(module.image()));
     std::vector<std::string> entries = dir.entries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"BUENO-incompleto.out", "BUENO.out"}));
+}
+
+// The program's 9600-baud bytes (the ones the cable echoes) before the
+// length byte of the module's `n`th read request (from 0), in a good dump.
+long echoedBeforeRead(int n) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("BUENA.out");
+    testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
+    int reads = 0;
+    for (const sim::ReceivedBlock& b : vpc.module().blocks()) {
+        if (b.bytes[2] != 0x19 || reads++ != n) continue;
+        long count = 0;
+        for (const auto& sent : vpc.sent())
+            if (sent.baud == 9600 && sent.t <= b.start) count++;
+        return count - 1;
+    }
+    ADD_FAILURE() << "no read request " << n;
+    return -1;
+}
+
+// A read answer that comes back damaged, or out of step with the program,
+// is never a data line: a comment names its address, the notice counts it,
+// and the backup is kept beside an older one. Every fault hits the
+// eleventh read of window 0x2000 (0x2050).
+TEST(Backup, ADamagedAnswerIsACommentNeverData) {
+    const int read = 64 + 10;
+    const long request = echoedBeforeRead(read);
+    struct Case {
+        const char* what;
+        std::function<void(sim::Faults&)> fault;
+        bool inStep;  // the module is still in step behind it: the dump goes on
+    };
+    const long block = 17 + read;  // 16 identification blocks and the login's answer first
+    const std::vector<Case> cases = {
+        {"end byte not 0x03", [&](sim::Faults& f) { f.badEndBlock = block; }, true},
+        {"block too long", [&](sim::Faults& f) { f.oversizeBlock = block; }, true},
+        {"length byte one too high", [&](sim::Faults& f) { f.longLengthBlock = block; }, false},
+        {"a stray byte before the answer", [&](sim::Faults& f) { f.strayBeforeBlock = block; }, false},
+        {"a wrong echo in the request", [&](sim::Faults& f) { f.wrongEchoByte = request + 4; }, true},
+        {"a wrong echo in the answer", [&](sim::Faults& f) { f.wrongEchoByte = request + 12; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        sim::Config config;
+        c.fault(config.faults);
+        testpc::VirtualPc vpc(config);
+        const std::string name = dir.file("PRUEBA.out");
+        writeFile(name, "an earlier backup\r\n");
+        testpc::runInConnection([&] { return dumpCCM(name.c_str()); });
+        EXPECT_EQ(readFile(name), "an earlier backup\r\n");
+        const Lines lines = crlfLines(readFile(dir.file("PRUEBA-incompleto.out")));
+        int data = 0;
+        bool damagedComment = false;
+        for (const std::string& line : lines) {
+            unsigned address;
+            unsigned char values[8];
+            if (parseBackupLine(line.c_str(), &address, values) == BACKUP_LINE_DATA) {
+                data++;
+                EXPECT_EQ(line, dataLine(address, vpc.module().image()));
+            }
+            if (line.rfind("; 002050: -- -- -- -- -- -- -- -- da\xA4" "ada: ", 0) == 0) damagedComment = true;
+        }
+        // Out of step, the simulated module gives up: the dump ends as for a
+        // module lost, with no line from what came after the fault.
+        if (!c.inStep) continue;
+        EXPECT_TRUE(damagedComment);
+        EXPECT_EQ(data, 319);
+        EXPECT_NE(std::string(operationNotice()).find(", con da\xA4" "adas"), std::string::npos)
+            << operationNotice();
+        EXPECT_NE(std::string(operationDetail()).find("da\xA4" "adas 1"), std::string::npos)
+            << operationDetail();
+    }
 }
 
 TEST(Backup, ModuleThatAnswersNoReadGivesHeadersOnly) {

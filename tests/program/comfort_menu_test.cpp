@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -326,10 +328,21 @@ protected:
 
 using Writes = std::vector<std::pair<int, int>>;
 
-std::vector<int> firstCopies(const short (*table)[3], int rows) {
+// The 8-byte lines that hold all copies of a table's first `rows` rows, in
+// address order: what the editor reads when it opens, and reads back after
+// a save.
+std::vector<int> linesOf(const short (*table)[3], int rows) {
     std::vector<int> out;
-    for (int k = 0; k < rows; k++) out.push_back(table[k][0]);
+    for (int k = 0; k < rows; k++)
+        for (int c = 0; c < 3; c++) out.push_back(table[k][c] & ~7);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+std::vector<int> joined(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 TEST_F(MenuSession, ComfortCodingOf1C0IsEightBytesAt1100) {
@@ -342,8 +355,9 @@ TEST_F(MenuSession, ComfortCodingOf1C0IsEightBytesAt1100) {
     keys(F3);
     run();
 
-    EXPECT_EQ(readAddresses(), std::vector<int>({0x1100, 0x1103, 0x1106, 0x1109, 0x110C, 0x110F,
-                                                 0x1112, 0x1115}));
+    // All three copies of every byte by three lines, then all of them again
+    // to verify.
+    EXPECT_EQ(readAddresses(), std::vector<int>({0x1100, 0x1108, 0x1110, 0x1100, 0x1108, 0x1110}));
     const unsigned char coding[8] = {0x05, 0x3C, 0x00, 0x81, 0x12, 0x47, 0x20, 0x0B};
     Writes expected;
     for (int k = 0; k < 8; k++)
@@ -361,7 +375,7 @@ TEST_F(MenuSession, ComfortCodingOf1J0IsSixBytesAt10B8) {
     key('=');
     run();
 
-    EXPECT_EQ(readAddresses(), std::vector<int>({0x10B8, 0x10B9, 0x10BA, 0x10BB, 0x10BC, 0x10BD}));
+    EXPECT_EQ(readAddresses(), std::vector<int>({0x10B8, 0x10C0, 0x10C8, 0x10B8, 0x10C0, 0x10C8}));
     const unsigned char coding[6] = {0x04, 0x18, 0x41, 0x00, 0x92, 0x0C};
     Writes expected;
     for (int k = 0; k < 6; k++)
@@ -391,7 +405,8 @@ TEST_P(DoorCoding, TenBytesOfTheDoorForBothFamilies) {
         key(' ');
         keys(F3);
         run();
-        EXPECT_EQ(readAddresses(), firstCopies(GetParam().table, 10));
+        EXPECT_EQ(readAddresses(),
+                  joined(linesOf(GetParam().table, 10), linesOf(GetParam().table, 1)));
         const int value = GetParam().firstByte ^ 1;
         EXPECT_EQ(writes(), Writes({{GetParam().table[0][0], value},
                                     {GetParam().table[0][1], value},
@@ -431,6 +446,33 @@ TEST_F(MenuSession, AnAbsentDoorsOptionReadsAndWritesNothing) {
     EXPECT_TRUE(writes().empty());
 }
 
+// The key that ends an outcome's notice gives the options' prompt back,
+// even when it chose nothing (an absent door).
+TEST_F(MenuSession, TheKeyAfterANoticeBringsThePromptBack) {
+    start(sim::Family::F1C0, 0x0E);  // front left missing
+    keys("2nada");
+    key('\r');
+    key(NO_KEY, [](int) { EXPECT_STRNE(operationNotice(), ""); });
+    key('4', [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
+    key(ESC);
+    run();
+}
+
+// A trace that cannot be written (a full disk) is told on the prompt row
+// while connected; the trace then says it failed.
+TEST_F(MenuSession, ATraceThatCannotBeWrittenIsToldOnThePromptRow) {
+    start();
+    std::string error;
+    ASSERT_TRUE(pc::openLineTrace("/dev/full", error)) << error;
+    const std::string told = "La traza /dev/full no se pudo escribir: disco lleno";
+    key(NO_KEY, [&](int) { testpc::expectText(5, 23, told, 0x6B); });
+    key('x', [](int) { testpc::expectText(5, 23, OPTIONS_PROMPT, 0x6B); });
+    key(NO_KEY, [](int) { EXPECT_STREQ(operationNotice(), ""); });  // told once
+    run();
+    EXPECT_EQ(pc::lineTraceError(), ENOSPC);
+    EXPECT_FALSE(pc::closeLineTrace());
+}
+
 TEST_F(MenuSession, EditorSavesOnlyTheChangedBytesEachToItsThreeCopies) {
     start();
     key('3');
@@ -465,7 +507,7 @@ TEST_F(MenuSession, ChangedBackOrNothingChangedWritesNothingAndLosesTheF3Hint) {
     });
     keys(F3);
     run();
-    EXPECT_EQ(readAddresses().size(), 8u);
+    EXPECT_EQ(readAddresses(), linesOf(ecuAddress_1C0, 8));
     EXPECT_TRUE(writes().empty());
 }
 
@@ -497,7 +539,12 @@ TEST_F(MenuSession, ANewStartReadsAnewAtByteZeroRowZero) {
     run();
     EXPECT_EQ(writes(), Writes({{0x201F, 0x00}, {0x204C, 0x00}, {0x2079, 0x00},
                                 {0x1100, 0x04}, {0x1101, 0x04}, {0x1102, 0x04}}));
-    EXPECT_EQ(readAddresses().size(), 8u + 10u + 8u);
+    // Each opening reads its lines; each save reads back its byte 0.
+    EXPECT_EQ(readAddresses(),
+              joined(joined(joined(linesOf(ecuAddress_1C0, 8),
+                                   joined(linesOf(LFAddress_1C0, 10), linesOf(LFAddress_1C0, 1))),
+                            linesOf(ecuAddress_1C0, 8)),
+                     linesOf(ecuAddress_1C0, 1)));
 }
 
 TEST_F(MenuSession, BackupWritesTheNamedFileAndTheOptionsComeBack) {
@@ -594,31 +641,225 @@ TEST_F(MenuSession, KeysTypedDuringABackupOrALongCodingReadAreDroppedWhenItEnds)
     });
     const std::size_t readsOfBackup = 5 * 64;
     run();
-    // Only the one long coding read that the "3" after the backup asked for.
-    EXPECT_EQ(readAddresses().size(), readsOfBackup + 8);
+    // Only the one long coding read that the "3" after the backup asked for,
+    // and the save's read back.
+    EXPECT_EQ(readAddresses().size(), readsOfBackup + 3 + 1);
     EXPECT_EQ(writes(), Writes({{0x1100, 0x04}, {0x1101, 0x04}, {0x1102, 0x04}}));
 }
 
-TEST_F(MenuSession, ASaveTellsWhatItWroteAndWhatTheModuleRefused) {
-    // Refusing every write: the module's login is another code.
+// The outcome of a save of byte 0 (0x05 -> 0x04) against a module with one
+// fault, on the prompt row and the first free row under the options.
+struct SaveOutcome {
+    const char* name;
+    long sim::Faults::*fault;
+    long address;
+    bool verify;
+    const char* notice;
+    int attr;  // light red for a failure
+    const char* detail;
+};
+
+std::ostream& operator<<(std::ostream& out, const SaveOutcome& c) { return out << c.name; }
+
+class SaveOutcomes : public MenuSession, public ::testing::WithParamInterface<SaveOutcome> {};
+
+TEST_P(SaveOutcomes, TheSaveSaysWhatTheModuleHoldsAfterIt) {
+    const SaveOutcome& c = GetParam();
     sim::Config config;
-    config.loginCode = 4711;
+    if (c.fault != nullptr) config.faults.*c.fault = c.address;
     vpc = std::make_unique<testpc::VirtualPc>(config);
+    pc::setVerifyWrites(c.verify);
     key('3');
     key(' ');
     keys(F3);
-    key(NO_KEY, [](int) {
-        testpc::expectText(5, 23, "Long coding NO guardado: 0 de 3 copias escritas", 0x6B);
-        testpc::expectText(5, 20, "Escrituras rechazadas 3, err\xA2neas 0", 0x6B);
+    key(NO_KEY, [&c](int) {
+        testpc::expectText(5, 23, c.notice, c.attr);
+        testpc::expectText(5, 20, c.detail, 0x6B);
+        testpc::expectText(5, 21, "Valores anteriores en ANTES001.out ", 0x6B);
     });
-    key('3');
+    run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveOutcomes,
+    ::testing::Values(
+        SaveOutcome{"Good", nullptr, 0, true,
+                    "Long coding guardado: 1 byte en sus 3 copias, verificados 1 byte ", 0x6B,
+                    "      "},
+        SaveOutcome{"NotVerified", nullptr, 0, false,
+                    "Long coding guardado: 1 byte en sus 3 copias; sin verificar ", 0x6B,
+                    "La verificaci\xA2n est\xA0 desactivada (--no-verify)"},
+        SaveOutcome{"CopyLost", &sim::Faults::loseWriteAt, 0x1101, true,
+                    "Long coding NO verificado: 1 copia difiere: 1101 ", 0x6C,
+                    "Escritos 1 bytes; le\xA1" "dos como escritos 0, distintos 1, sin poder leer 0"},
+        SaveOutcome{"CopyRefused", &sim::Faults::refuseWriteAt, 0x1102, true,
+                    "Long coding NO guardado: 0 de 1 bytes escritos en sus 3 copias", 0x6C,
+                    "Copias escritas 2 de 3; rechazadas 1, err\xA2neas 0"}),
+    [](const ::testing::TestParamInfo<SaveOutcome>& c) { return std::string(c.param.name); });
+
+// Write requests the module received, refused or not.
+std::size_t writeRequests(const sim::Module& module) {
+    std::size_t n = 0;
+    for (const auto& block : module.blocks())
+        n += block.bytes.size() >= 3 && block.bytes[2] == TITLE_WRITE_EEPROM;
+    return n;
+}
+
+TEST_F(MenuSession, BytesLeftFromAnEarlierReadAreNeitherShownNorWritten) {
+    start();
+    key('4');  // the door's bytes read fine
+    key(ESC);
+    run();
+    // The same car again, with a module that now refuses every read.
+    sim::Config refusing;
+    refusing.loginCode = 4711;
+    vpc->wireModule(refusing);
+    key('3', [](int) {
+        for (int i = 0; i < 8; i++) {
+            testpc::expectText(19 + 4 * i, 10, "[--]");
+            testpc::expectText(20 + 4 * i, 10, "--", 0x69);
+            testpc::expectText(20 + 4 * i, 11, "--", 0x6F);
+        }
+        testpc::expectText(18, 13, "[ ] Bit 0");
+        testpc::expectText(5, 23, "No se pudo leer el long coding: nada que editar ni guardar",
+                           0x6C);
+    });
+    key(' ', [](int) {
+        testpc::expectText(20, 11, "--", 0x6F);
+        testpc::expectText(5, 23, "No se pudo leer el long coding: nada que editar ni guardar",
+                           0x6C);
+    });
     keys(F3);
     key(NO_KEY, [](int) {
         testpc::expectText(5, 23, "Long coding sin cambios: no se ha escrito nada", 0x6B);
     });
     run();
-    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(writeRequests(vpc->module()), 0u);
     vpc.reset();  // a module that refuses everything sees deviations of its own
+}
+
+TEST_F(MenuSession, ABytePartlyUnreadCannotBeSelectedAndIsNeverWritten) {
+    sim::Config config;
+    config.faults.refuseReadAt = 0x110A;  // the line 0x1108-0x110F: bytes 2 to 5
+    vpc = std::make_unique<testpc::VirtualPc>(config);
+    key('3', [](int) {
+        testpc::expectText(20, 10, "05", 0x69);
+        for (int i = 2; i <= 5; i++) testpc::expectText(20 + 4 * i, 10, "--", 0x69);
+        testpc::expectText(44, 10, "20", 0x69);
+        testpc::expectText(5, 23, "Sin leer, no se editan ni se guardan: bytes 2, 3, 4, 5", 0x6B);
+    });
+    key(' ');
+    key('M');
+    key('M', [](int) {
+        testpc::expectText(44, 11, "20", 0x6A);  // byte 1 to byte 6
+        testpc::expectText(5, 23, "FLECHAS=mover; ESPACIO=marcar/desmarcar; F3=salvar", 0x6B);
+    });
+    key(' ');
+    key('K');
+    key('K', [](int) { testpc::expectText(20, 11, "04", 0x6A); });  // and back to byte 0
+    keys(F3);
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Long coding guardado: 2 bytes en sus 3 copias, verificados 2 bytes",
+                           0x6B);
+    });
+    run();
+    EXPECT_EQ(writes(), Writes({{0x1100, 0x04}, {0x1101, 0x04}, {0x1102, 0x04},
+                                {0x1112, 0x21}, {0x1113, 0x21}, {0x1114, 0x21}}));
+}
+
+TEST_F(MenuSession, TheSavesUndoFileIsARestoreThatPutsTheOldBytesBack) {
+    start();
+    const sim::Eeprom before = vpc->module().image();
+    key('3');
+    key(' ');  // byte 0: 0x05 -> 0x04
+    keys(F3);
+    key(NO_KEY, [this](int) { EXPECT_EQ(vpc->module().eeprom(0x1101), 0x04); });
+    keys("2ANTES001");
+    key('\r');
+    run();
+    EXPECT_TRUE(vpc->module().image() == before);
+}
+
+TEST_F(MenuSession, ASaveWithoutRoomForItsUndoFileWritesNothingAndSaysWhy) {
+    for (int n = 1; n <= 999; n++) {
+        char name[20];
+        std::snprintf(name, sizeof name, "ANTES%03d.out", n);
+        std::fclose(std::fopen(name, "wb"));
+    }
+    start();
+    key('3');
+    key(' ');
+    keys(F3);
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Long coding NO guardado: no se pudo guardar", 0x6C);
+        testpc::expectText(5, 20, "ANTES001.out a ANTES999.out ya existen; no se ha escrito nada");
+    });
+    run();
+    EXPECT_TRUE(writes().empty());
+}
+
+struct BackupCopies {
+    const char* name;
+    sim::Family family;
+    std::vector<int> changed;  // addresses of copies given another value
+    const char* detail;        // row 20 after the backup
+};
+
+std::ostream& operator<<(std::ostream& out, const BackupCopies& c) { return out << c.name; }
+
+class BackupCopiesNote : public MenuSession, public ::testing::WithParamInterface<BackupCopies> {};
+
+TEST_P(BackupCopiesNote, TheBackupNamesTheBytesWhoseCopiesDifferInItsFile) {
+    start(GetParam().family);
+    for (int a : GetParam().changed) vpc->module().setEeprom(a, vpc->module().eeprom(a) ^ 0x40);
+    keys("1copia");
+    key('\r');
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Copia completa en copia.out: 320 l\xA1neas", 0x6B);
+        const std::string detail = GetParam().detail;
+        if (detail.empty())
+            EXPECT_EQ(pc::screenRow(20).substr(4, 74), std::string(74, ' '));
+        else
+            testpc::expectText(5, 20, detail, 0x6B);
+    });
+    run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, BackupCopiesNote,
+    ::testing::Values(
+        BackupCopies{"AllEqual", sim::Family::F1C0, {}, ""},
+        BackupCopies{"ModuleAndDoor", sim::Family::F1C0, {0x1107, 0x207C},
+                     "Copias desiguales: Comfort byte 2; Del.Izq. byte 3 "},
+        BackupCopies{"OtherFamily", sim::Family::F1J0, {0x10C9, 0x5081, 0x5082, 0x304C},
+                     "Copias desiguales: Comfort byte 5; Del.Der. byte 0; "
+                     "Tra.Der. byte 8, 9"}),
+    [](const ::testing::TestParamInfo<BackupCopies>& c) { return std::string(c.param.name); });
+
+TEST_F(MenuSession, UnequalCopiesAreMarkedNamedAndMadeEqualByF3) {
+    start();
+    vpc->module().setEeprom(0x1107, 0x99);  // byte 2's second copy
+    key('3', [](int) {
+        testpc::expectText(27, 10, "[", 0x6E);
+        testpc::expectText(30, 10, "]", 0x6E);
+        testpc::expectText(28, 10, "00", 0x69);
+        testpc::expectText(23, 10, "[", 0x67);
+        testpc::expectText(5, 23, "copias desiguales: byte 2 (F3 escribe sus 3 copias)", 0x6B);
+    });
+    key('M', [](int) {
+        // Unchanged, but there is something to save.
+        testpc::expectText(27, 10, "[", 0x6E);
+        testpc::expectText(5, 23, "FLECHAS=mover; ESPACIO=marcar/desmarcar; F3=salvar", 0x6B);
+    });
+    keys(F3);
+    key(NO_KEY, [](int) {
+        testpc::expectText(5, 23, "Long coding guardado: 1 byte en sus 3 copias, verificados 1 byte",
+                           0x6B);
+    });
+    key('3', [](int) { testpc::expectText(27, 10, "[", 0x67); });
+    key(ESC);
+    run();
+    EXPECT_EQ(writes(), Writes({{0x1106, 0x00}, {0x1107, 0x00}, {0x1108, 0x00}}));
 }
 
 TEST_F(MenuSession, AFileOfAnotherModuleIsWrittenOnlyAfterS) {

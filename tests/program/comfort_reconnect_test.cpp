@@ -144,3 +144,49 @@ TEST(ComfortReconnect, AQuestionLeftByALostLinkIsAnsweredNo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hints of a panel of a connection the module ended are those that
+// apply: the break wake-up only when the wake-up went unanswered, the trace
+// by its own file when one is written (and why not, when it cannot be).
+TEST(ComfortReconnect, TheLinkPanelsGiveTheHintsThatApply) {
+    const std::string written = ::testing::TempDir() + "hints_trace.txt";
+    const struct {
+        const char* name;
+        bool wakeupUnanswered;
+        std::string trace;  // "" for none
+        std::string traceLine;
+    } cases[] = {
+        {"unanswered, no trace", true, "", "Para ver el tr\xA0" "fico de la l\xA1nea: --trace FICHERO"},
+        {"lost, traced", false, written, "Tr\xA0" "fico de la l\xA1nea en "},
+        {"unanswered, trace on a full disk", true, "/dev/full",
+         "Traza sin escribir (/dev/full): disco lleno"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Config config;
+        config.faults.noWakeup = c.wakeupUnanswered;
+        testpc::GatedPc gpc(config);
+        // The lost link: the module falls silent once the options are up.
+        bool silent = false;
+        gpc.gate->mute = [&] { return silent; };
+        pc::eventClock().at(ms(15000), [&] { silent = true; });
+        std::string error;
+        if (!c.trace.empty()) {
+            ASSERT_TRUE(pc::openLineTrace(c.trace, error)) << error;
+        }
+        std::string hints;
+        pc::eventClock().at(ms(89999), [&] { hints = pc::screenRow(16) + "|" + pc::screenRow(17); });
+        pc::scriptKey(ms(90000), ' ');
+        EXPECT_EQ(execComfort(), 0);
+        EXPECT_EQ(hints.find("--wakeup break") != std::string::npos, c.wakeupUnanswered) << hints;
+        EXPECT_NE(hints.find(c.traceLine), std::string::npos) << hints;
+        if (c.trace == written) {
+            EXPECT_NE(hints.find("hints_trace.txt"), std::string::npos) << hints;
+        }
+        pc::closeLineTrace();
+    }
+}
+
+}  // namespace

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "include/vantaro.h"
+#include "obd/backup_reader.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
+#include "support/temp_dir.h"
 #include "support/virtual_pc.h"
 
 namespace {
@@ -104,11 +109,6 @@ Bytes readOf(int address, int count) {
             static_cast<unsigned char>(address & 0xFF)};
 }
 
-Bytes writeOf(int address, int value) {
-    return {0x1A, 0x01, static_cast<unsigned char>(address >> 8), static_cast<unsigned char>(address & 0xFF),
-            static_cast<unsigned char>(value)};
-}
-
 TEST(LongCodingStore, NoRowsExchangeNothing) {
     testpc::VirtualPc vpc;
     unsigned char conf[3] = {1, 2, 3}, orig[3] = {4, 5, 6};
@@ -124,9 +124,11 @@ TEST(LongCodingStore, NoRowsExchangeNothing) {
     EXPECT_EQ(Bytes(conf, conf + 3), (Bytes{1, 2, 3}));
 }
 
-TEST(LongCodingStore, ReadTakesTheFirstCopyOfEachRow) {
+TEST(LongCodingStore, ReadTakesAllThreeCopiesByTheLinesThatHoldThem) {
     testpc::VirtualPc vpc;
     seedRows(vpc.module());
+    vpc.module().setEeprom(ROWS[1][1], 0x42);
+    vpc.module().setEeprom(ROWS[1][2], 0x42);
     unsigned char conf[4] = {0, 0, 0, 0x77};
     std::size_t before = 0;
     const int result = testpc::runInConnection([&] {
@@ -135,68 +137,287 @@ TEST(LongCodingStore, ReadTakesTheFirstCopyOfEachRow) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Bytes(conf, conf + 4), (Bytes{0x41, 0x42, 0x43, 0x77}));
+    EXPECT_EQ(Bytes(codingState, codingState + 3), (Bytes{CODING_UNEQUAL, 0, CODING_UNEQUAL}));
     EXPECT_EQ(requestsSince(vpc.module(), before),
-              (std::vector<Bytes>{readOf(0x1010, 1), readOf(0x1011, 1), readOf(0x1012, 1)}));
+              (std::vector<Bytes>{readOf(0x1010, 8), readOf(0x1020, 8), readOf(0x1030, 8)}));
 }
 
-TEST(LongCodingStore, WrongTitleDoesNotStopTheReading) {
+// A door's copies lie in seven lines: 0x2018, 0x2020, 0x2028 (copy 1 of
+// rows 0-9), 0x2048, 0x2050 (copy 2), 0x2078, 0x2080 (copy 3).
+struct ReadCase {
+    const char* name;
+    long sim::Faults::*fault;
+    long at;          // an address, or the index of the line's answer
+    Bytes unread;     // rows the read leaves unread
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
+
+class LongCodingRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(LongCodingRead, ARowIsReadOnlyWhenTheAnswersForAllItsCopiesWereGood) {
+    const ReadCase& c = GetParam();
     sim::Config config;
-    config.faults.wrongTitleBlock = 17 + 1;  // the answer for row 1
+    const long firstAnswer = 17;  // the module's blocks before the first read answer
+    config.faults.*c.fault = c.fault == &sim::Faults::refuseReadAt ? c.at : firstAnswer + c.at;
     testpc::VirtualPc vpc(config);
-    seedRows(vpc.module());
-    unsigned char conf[3] = {0, 0, 0};
-    const int result = testpc::runInConnection([&] { return readLongCoding(ROWS, 3, conf); });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(Bytes(conf, conf + 3), (Bytes{0x41, 0x42, 0x43}));
+    unsigned char conf[10];
+    for (int i = 0; i < 10; i++) conf[i] = static_cast<unsigned char>(0xA0 + i);
+    EXPECT_NE(testpc::runInConnection([&] { return readLongCoding(LFAddress_1C0, 10, conf); }),
+              -1);
+    const unsigned char coding[10] = {0x01, 0x12, 0x00, 0x40, 0x08, 0x23, 0x80, 0x05, 0xFF, 0x10};
+    for (int i = 0; i < 10; i++) {
+        SCOPED_TRACE(i);
+        const bool unread = std::find(c.unread.begin(), c.unread.end(), i) != c.unread.end();
+        EXPECT_EQ(codingState[i], unread ? CODING_UNREAD : 0);
+        if (!unread) {
+            EXPECT_EQ(conf[i], coding[i]);
+        }
+    }
 }
 
-TEST(LongCodingStore, SaveWritesOnlyChangedBytesToAllThreeCopiesInOrder) {
-    testpc::VirtualPc vpc;
-    unsigned char orig[3] = {0x41, 0x42, 0x43};
-    unsigned char same[3] = {0x41, 0x42, 0x43};
-    unsigned char changed[3] = {0x41, 0x42, 0x5A};
-    std::size_t start = 0, afterSame = 0;
-    int sameResult = -2;
-    const int result = testpc::runInConnection([&] {
-        start = vpc.module().blocks().size();
-        sameResult = saveLongCoding(ROWS, 3, same, orig);
-        afterSame = vpc.module().blocks().size();
-        return saveLongCoding(ROWS, 3, changed, orig);
-    });
-    EXPECT_EQ(sameResult, 0);
-    EXPECT_EQ(afterSame, start);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(requestsSince(vpc.module(), afterSame),
-              (std::vector<Bytes>{writeOf(0x1012, 0x5A), writeOf(0x1022, 0x5A), writeOf(0x1032, 0x5A)}));
-    EXPECT_EQ(writesOf(vpc.module()), (Writes{{0x1012, 0x5A}, {0x1022, 0x5A}, {0x1032, 0x5A}}));
-    EXPECT_EQ(Bytes(orig, orig + 3), (Bytes{0x41, 0x42, 0x43}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LongCodingRead,
+    ::testing::Values(
+        ReadCase{"AllGood", &sim::Faults::refuseReadAt, 0x6000, {}},
+        ReadCase{"RefusedCopy2Line", &sim::Faults::refuseReadAt, 0x2050, {4, 5, 6, 7, 8, 9}},
+        ReadCase{"RefusedCopy1Line", &sim::Faults::refuseReadAt, 0x201F, {0}},
+        ReadCase{"WrongTitle", &sim::Faults::wrongTitleBlock, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        ReadCase{"RefusedCopy3Line", &sim::Faults::refuseReadAt, 0x2082, {7, 8, 9}},
+        // A damaged answer (result 3) reads nothing either.
+        ReadCase{"BadEnd", &sim::Faults::badEndBlock, 3, {0, 1, 2, 3}}),
+    [](const ::testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
 
 TEST(LongCodingStore, TimeOutStopsTheReadingAtOnce) {
     testpc::GatedPc gpc;
     sim::Module& module = gpc.gate->module();
     seedRows(module);
-    gpc.gate->mute = [&] { return module.readRequests() >= 2; };  // row 1's answer never comes
+    gpc.gate->mute = [&] { return module.readRequests() >= 2; };  // copy 2's line never comes
     unsigned char conf[3] = {0x10, 0x11, 0x12};
     EXPECT_EQ(testpc::runInConnection([&] { return readLongCoding(ROWS, 3, conf); }), -1);
-    EXPECT_EQ(Bytes(conf, conf + 3), (Bytes{0x41, 0x11, 0x12}));
+    EXPECT_EQ(Bytes(conf, conf + 3), (Bytes{0x10, 0x11, 0x12}));
+    EXPECT_EQ(Bytes(codingState, codingState + 3),
+              (Bytes{CODING_UNREAD, CODING_UNREAD, CODING_UNREAD}));
     const Bytes sent = gpc.vpc->sentBytes(9600);
-    const Bytes row2 = readOf(0x1012, 1);
-    EXPECT_EQ(std::search(sent.begin(), sent.end(), row2.begin(), row2.end()), sent.end());
+    const Bytes third = readOf(0x1030, 8);
+    EXPECT_EQ(std::search(sent.begin(), sent.end(), third.begin(), third.end()), sent.end());
 }
 
-TEST(LongCodingStore, TimeOutStopsTheSaveBetweenCopies) {
+// What a save wrote and read back, after the editor's read.
+struct Saved {
+    int result;
+    Writes writes;
+    std::vector<Bytes> readBack;  // the read requests after the first write
+};
+
+Saved readThenSave(testpc::VirtualPc& vpc, const short (*table)[3], int rows,
+                   const std::function<void(unsigned char*)>& edit) {
+    Saved out{};
+    unsigned char conf[10] = {}, orig[10] = {};
+    std::size_t beforeSave = 0;
+    const std::size_t writesBefore = vpc.module().writes().size();
+    out.result = testpc::runInConnection([&] {
+        readLongCoding(table, rows, conf);
+        std::copy(conf, conf + rows, orig);
+        edit(conf);
+        beforeSave = vpc.module().blocks().size();
+        return saveLongCoding(table, rows, conf, orig);
+    });
+    out.writes = writesOf(vpc.module(), writesBefore);
+    for (const Bytes& r : requestsSince(vpc.module(), beforeSave))
+        if (r[0] == TITLE_READ_EEPROM) out.readBack.push_back(r);
+    return out;
+}
+
+TEST(LongCodingStore, SaveWritesChangedAndUnequalRowsThatWereReadAndReadsThemBack) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
+    sim::Config config;
+    config.faults.refuseReadAt = 0x2050;  // rows 4-9 unread
+    testpc::VirtualPc vpc(config);
+    vpc.module().setEeprom(0x207B, 0x66);  // row 2's third copy differs
+    const Saved s = readThenSave(vpc, LFAddress_1C0, 10, [](unsigned char* conf) {
+        conf[0] = 0x5A;
+        conf[5] = 0x77;  // not read: never written, whatever the editor holds
+    });
+    EXPECT_EQ(s.result, 0);
+    EXPECT_EQ(s.writes, (Writes{{0x201F, 0x5A}, {0x204C, 0x5A}, {0x2079, 0x5A},
+                                {0x2021, 0x00}, {0x204E, 0x00}, {0x207B, 0x00}}));
+    EXPECT_EQ(s.readBack, (std::vector<Bytes>{readOf(0x2018, 8), readOf(0x2020, 8),
+                                              readOf(0x2048, 8), readOf(0x2078, 8)}));
+    EXPECT_EQ(codingSave.rows, 2);
+    EXPECT_EQ(codingSave.written, 2);
+    EXPECT_EQ(codingSave.verified, 2);
+    EXPECT_EQ(codingSave.differing + codingSave.unverified, 0);
+    EXPECT_EQ(vpc.module().eeprom(0x207B), 0x00);
+}
+
+TEST(LongCodingStore, SaveWritesNothingOfATableItDidNotRead) {
+    testpc::VirtualPc vpc;
+    unsigned char conf[3] = {0x51, 0x52, 0x53}, orig[3] = {0x41, 0x42, 0x43};
+    unsigned char door[10] = {};
+    testpc::runInConnection([&] {
+        readLongCoding(LFAddress_1C0, 10, door);
+        return saveLongCoding(ROWS, 3, conf, orig);
+    });
+    EXPECT_TRUE(vpc.module().writes().empty());
+    EXPECT_EQ(codingSave.rows, 0);
+}
+
+// Every data line of an undo file, as (address, values).
+std::vector<std::pair<unsigned, Bytes>> undoLines(const char* name, std::string& part) {
+    std::vector<std::pair<unsigned, Bytes>> out;
+    std::FILE* f = std::fopen(name, "rb");
+    EXPECT_NE(f, nullptr) << name;
+    if (f == nullptr) return out;
+    tBackupReader reader;
+    startBackupRead(reader, f);
+    unsigned address;
+    unsigned char values[8];
+    for (int kind; (kind = nextBackupLine(reader, &address, values)) != BACKUP_LINE_END;)
+        if (kind == BACKUP_LINE_DATA) out.push_back({address, Bytes(values, values + 8)});
+    part = reader.partNumber;
+    std::fclose(f);
+    return out;
+}
+
+TEST(LongCodingStore, TheOldValuesOfTheLinesWrittenAreOnTheDiskBeforeTheFirstWrite) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
+    sim::Config config;
+    config.family = sim::Family::F1J0;
+    testpc::GatedPc gpc(config);
+    sim::Module& module = gpc.gate->module();
+    const sim::Eeprom before = module.image();
+    bool onDiskAtFirstWrite = false, seen = false;
+    gpc.gate->mute = [&] {
+        if (!seen && !module.writes().empty()) {
+            seen = true;
+            onDiskAtFirstWrite = pc::fileExists("ANTES001.out");
+        }
+        return false;
+    };
+    unsigned char conf[6] = {}, orig[6] = {};
+    testpc::runInConnection([&] {
+        readLongCoding(ecuAddress_1J0, 6, conf);
+        std::copy(conf, conf + 6, orig);
+        conf[0] ^= 0x80;  // 0x10B8, 0x10BE, 0x10C4: the lines 0x10B8 and 0x10C0
+        return saveLongCoding(ecuAddress_1J0, 6, conf, orig);
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(onDiskAtFirstWrite);
+    EXPECT_STREQ(codingSave.undoFile, "ANTES001.out");
+    std::string part;
+    const auto lines = undoLines("ANTES001.out", part);
+    std::string modulePart = reinterpret_cast<const char*>(ecuData.partNumber);
+    modulePart.erase(modulePart.find_last_not_of(' ') + 1);
+    EXPECT_EQ(part, modulePart);  // what the restore holds against the module's
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t l = 0; l < 2; l++) {
+        const unsigned a = 0x10B8 + 8 * l;
+        EXPECT_EQ(lines[l].first, a);
+        EXPECT_EQ(lines[l].second, Bytes(before.begin() + a, before.begin() + a + 8));
+    }
+    EXPECT_EQ(module.eeprom(0x10BE), before[0x10BE] ^ 0x80);
+}
+
+TEST(LongCodingStore, WithoutRoomForTheOldValuesNothingIsWritten) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
+    for (int n = 1; n <= 999; n++) {
+        char name[20];
+        std::snprintf(name, sizeof name, "ANTES%03d.out", n);
+        std::fclose(std::fopen(name, "wb"));
+    }
+    testpc::VirtualPc vpc;
+    unsigned char conf[8] = {}, orig[8] = {};
+    testpc::runInConnection([&] {
+        readLongCoding(ecuAddress_1C0, 8, conf);
+        std::copy(conf, conf + 8, orig);
+        conf[3] ^= 1;
+        return saveLongCoding(ecuAddress_1C0, 8, conf, orig);
+    });
+    EXPECT_TRUE(vpc.module().writes().empty());
+    for (const auto& block : vpc.module().blocks()) EXPECT_NE(block.bytes[2], TITLE_WRITE_EEPROM);
+    EXPECT_EQ(codingSave.undoError, EEXIST);
+    EXPECT_EQ(codingSave.written, 0);
+}
+
+struct VerifyCase {
+    const char* name;
+    long sim::Faults::*fault;
+    long at;          // an address, or the module's block index from the first write's answer
+    bool verify;      // pc::verifyWrites()
+    int verified, unverified, differing;
+    int reads;        // read requests after the writes
+};
+
+std::ostream& operator<<(std::ostream& out, const VerifyCase& c) { return out << c.name; }
+
+class LongCodingVerify : public ::testing::TestWithParam<VerifyCase> {};
+
+// Bytes 0 and 1 of the 1C0 module changed: their six copies side by side
+// at 0x1100-0x1105, read back with the one line 0x1100.
+TEST_P(LongCodingVerify, WhatTheModuleHoldsAfterwardsIsTheOutcome) {
+    const VerifyCase& c = GetParam();
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
+    sim::Config config;
+    const long firstWriteAnswer = 17 + 3;  // after the three lines of the read
+    if (c.fault != nullptr)
+        config.faults.*c.fault =
+            c.fault == &sim::Faults::loseWriteAt ? c.at : firstWriteAnswer + c.at;
+    testpc::VirtualPc vpc(config);
+    pc::setVerifyWrites(c.verify);
+    const Saved s = readThenSave(vpc, ecuAddress_1C0, 8, [](unsigned char* conf) {
+        conf[0] ^= 1;
+        conf[1] ^= 1;
+    });
+    EXPECT_EQ(s.writes.size(), c.fault == &sim::Faults::loseWriteAt ? 5u : 6u);
+    EXPECT_EQ(codingSave.written, 2);
+    EXPECT_EQ(codingSave.verifyOff, !c.verify);
+    EXPECT_EQ(codingSave.verified, c.verified);
+    EXPECT_EQ(codingSave.unverified, c.unverified);
+    EXPECT_EQ(codingSave.differing, c.differing);
+    if (c.differing > 0) {
+        EXPECT_EQ(codingSave.differ[0], c.at);
+    }
+    EXPECT_EQ(static_cast<int>(s.readBack.size()), c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LongCodingVerify,
+    ::testing::Values(VerifyCase{"Good", nullptr, 0, true, 2, 0, 0, 1},
+                      VerifyCase{"Off", nullptr, 0, false, 0, 0, 0, 0},
+                      VerifyCase{"LostCopy", &sim::Faults::loseWriteAt, 0x1104, true, 1, 0, 1, 1},
+                      // The read-back answer refused: unverified, not verified.
+                      VerifyCase{"ReadBackRefused", &sim::Faults::wrongTitleBlock, 6, true, 0, 2,
+                                 0, 1},
+                      VerifyCase{"ReadBackDamaged", &sim::Faults::badEndBlock, 6, true, 0, 2, 0,
+                                 1}),
+    [](const ::testing::TestParamInfo<VerifyCase>& c) { return std::string(c.param.name); });
+
+TEST(LongCodingStore, TimeOutStopsTheSaveBetweenCopiesAndNothingIsCountedVerified) {
+    testpc::TempDir dir{testpc::TempDir::Enter::yes};
     testpc::GatedPc gpc;
     sim::Module& module = gpc.gate->module();
+    seedRows(module);
     gpc.gate->mute = [&] { return module.writes().size() >= 2; };
-    unsigned char orig[3] = {0x41, 0x42, 0x43};
-    unsigned char conf[3] = {0x51, 0x42, 0x53};
-    EXPECT_EQ(testpc::runInConnection([&] { return saveLongCoding(ROWS, 3, conf, orig); }), -1);
-    // The first row's third copy and the third row were never written.
+    unsigned char conf[3] = {}, orig[3] = {};
+    std::size_t writeStart = 0;
+    EXPECT_EQ(testpc::runInConnection([&] {
+                  readLongCoding(ROWS, 3, conf);
+                  std::copy(conf, conf + 3, orig);
+                  conf[0] = 0x51;
+                  writeStart = module.blocks().size();
+                  return saveLongCoding(ROWS, 3, conf, orig);
+              }),
+              -1);
+    // The first row's third copy and the other rows (their copies differ)
+    // were never written, and nothing was read back from a module that no
+    // longer answers: the row begun counts as unverified.
     EXPECT_EQ(writesOf(module), (Writes{{0x1010, 0x51}, {0x1020, 0x51}}));
-    const Bytes sent = gpc.vpc->sentBytes(9600);
-    for (const Bytes& w : {writeOf(0x1030, 0x51), writeOf(0x1012, 0x53)})
-        EXPECT_EQ(std::search(sent.begin(), sent.end(), w.begin(), w.end()), sent.end());
+    for (const Bytes& r : requestsSince(module, writeStart)) EXPECT_NE(r[0], TITLE_READ_EEPROM);
+    EXPECT_EQ(codingSave.rows, 3);
+    EXPECT_EQ(codingSave.written, 0);
+    EXPECT_EQ(codingSave.verified, 0);
+    EXPECT_EQ(codingSave.unverified, 1);
 }
 
 // ---- feature switch pair --------------------------------------------------------

@@ -43,6 +43,8 @@ void dirtyEverything() {
 
     pc::setLoginCode(1234);
     pc::setSimulatedModule(true);
+    pc::setVerifyWrites(false);
+    pc::setWriteEveryByte(true);
     pc::setvect(pc::VECTOR_CTRL_C, customHandler);
     pc::holdTermination();
     pc::onTermination(countCleanup);
@@ -84,6 +86,8 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     EXPECT_TRUE(pc::keyScriptEmpty());
     EXPECT_EQ(pc::loginCode(), common::DEFAULT_LOGIN_CODE);
     EXPECT_FALSE(pc::simulatedModule());
+    EXPECT_TRUE(pc::verifyWrites());
+    EXPECT_FALSE(pc::writeEveryByte());
     EXPECT_NE(pc::getvect(pc::VECTOR_CTRL_C), customHandler);
     EXPECT_FALSE(pc::terminationRequested());
     EXPECT_EQ(pc::com1Backend(), nullptr);

@@ -203,6 +203,60 @@ TEST_F(SerialDevicePty, UnusableDevicesFailWithTheirReason) {
     EXPECT_NE(error.find("/dev/null: no es un puerto serie"), std::string::npos) << error;
 }
 
+// A `sleep` that has the slave open on its standard input, as `cat <
+// device &` would, and with `farEnd` the master too, as a simulator does.
+pid_t spawnHolder(const std::string& slave, int master, bool farEnd) {
+    int fd = open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 0);
+    if (farEnd) posix_spawn_file_actions_adddup2(&actions, master, 3);
+    char sleepName[] = "sleep", seconds[] = "30";
+    char* argv[] = {sleepName, seconds, nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "sleep", &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fd);
+    return pid;
+}
+
+// A program that merely has the device open, with no lock, would take the
+// echo: the open names it instead. The line's far end is no such program.
+TEST_F(SerialDevicePty, DeviceOpenInAnotherProgramIsBusy) {
+    for (bool farEnd : {false, true}) {
+        SCOPED_TRACE(farEnd ? "far end" : "plain holder");
+        const pid_t holder = spawnHolder(slave, master, farEnd);
+        ASSERT_GT(holder, 0);
+        // The holder has the slave open once /proc shows it.
+        const std::string in = "/proc/" + std::to_string(holder) + "/fd/0";
+        for (int i = 0; i < 200; ++i) {
+            char target[PATH_MAX];
+            ssize_t n = readlink(in.c_str(), target, sizeof target - 1);
+            if (n > 0 && std::string(target, n) == slave) break;
+            usleep(10000);
+        }
+        auto device = pc::makeSerialDevice(slave, Wakeup::Auto);
+        std::string error;
+        const bool opened = device->open(5, error);
+        kill(holder, SIGTERM);
+        waitpid(holder, nullptr, 0);
+        if (farEnd) {
+            EXPECT_TRUE(opened) << error;
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(error, slave + ": ocupado por otro programa (sleep, pid " +
+                                 std::to_string(holder) + ")");
+        }
+        device->close();
+    }
+    // With the holder gone, the device opens.
+    auto device = pc::makeSerialDevice(slave, Wakeup::Auto);
+    std::string error;
+    EXPECT_TRUE(device->open(5, error)) << error;
+    device->close();
+}
+
 // The receive interrupt runs in the waiting thread: the port starts no
 // thread of its own. A device that hangs up for good stops being watched,
 // so the waits that follow sleep instead of waking on it over and over.

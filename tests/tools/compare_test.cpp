@@ -204,6 +204,24 @@ TEST_F(Compare, ARestoreIsCheckedByBackingUpAgain) {
     EXPECT_EQ(restored.out, "antes.out and despues.out hold the same 2560 bytes\n");
 }
 
+// A line the backup marked damaged is no byte of the file, as for the
+// restore, and the file says how many it has.
+TEST_F(Compare, DamagedLinesAreToldAndTheirBytesAreMissing) {
+    sim::Eeprom image = sim::defaultEeprom(sim::Family::F1C0);
+    backup("good.out", image);
+    std::string text = backupText(image, "1C0959799C  ");
+    const std::size_t at = text.find("001028: ");
+    text.replace(at, text.find("\r\n", at) - at,
+                 "; 001028: -- -- -- -- -- -- -- -- da\xA4" "ada: respuesta fuera de paso, no se restaura");
+    writeFile(dir + "damaged.out", text);
+    ToolRun run = compare("good.out", "damaged.out");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("damaged.out: 1 damaged line, not restored (the first at 001028)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("8 bytes differ"), std::string::npos) << run.out;
+}
+
 TEST_F(Compare, AFileThatIsNoBackupIsTroubleWithItsReason) {
     sim::Eeprom image = sim::defaultEeprom(sim::Family::F1C0);
     backup("good.out", image);

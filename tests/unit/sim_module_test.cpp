@@ -768,6 +768,8 @@ TEST(SimModule, Options) {
         {"fault", "corrupt=7", true},
         {"fault", "oversize", false},
         {"fault", "no-wakeup", true},
+        {"fault", "lose-write=0x1101", true},
+        {"fault", "refuse-read", false},
         {"no-echo", nullptr, true},
         {"login", "1234", false},
         {"port", "/dev/ttyUSB0", false},

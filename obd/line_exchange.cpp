@@ -1,0 +1,50 @@
+// One data line's read or one byte's write, told by what it gave: see
+// line_exchange.h.
+#include "obd/line_exchange.h"
+
+#include "include/start_state.h"
+#include "include/vantaro.h"
+#include "obd/backup_line.h"
+
+namespace {
+
+// Longer than any pause inside a module's block (its bytes follow the
+// program's complements within a few ms), shorter than its silence limit.
+const int QUIET_MS = 150;
+const int QUIET_TRIES = 20;
+const int DAMAGED_LIMIT = 3;
+
+int damagedInARow;
+
+int afterDamage() {
+    if (++damagedInARow >= DAMAGED_LIMIT || !drainLine(QUIET_MS, QUIET_TRIES)) {
+        linkLost = 1;
+        return EXCHANGE_LOST;
+    }
+    return EXCHANGE_DAMAGED;
+}
+
+// What an answer gave, `enough` telling whether its data are all there.
+int outcomeOf(int result, bool enough, bool tooMany) {
+    if (result < 0) return EXCHANGE_LOST;
+    if (result == RESULT_BAD_END || result == RESULT_TOO_LONG || linkOutOfStep || tooMany)
+        return afterDamage();
+    damagedInARow = 0;
+    return result == RESULT_BAD_TITLE || !enough ? EXCHANGE_REFUSED : EXCHANGE_OK;
+}
+
+}  // namespace
+
+int readDataLine(int address, unsigned char* answer, int* result) {
+    sendReadEprom(address, LINE_BYTES);
+    *result = readBlock(answer, 0, TITLE_EEPROM_DATA);
+    return outcomeOf(*result, blockDataCount >= LINE_BYTES, blockDataCount > LINE_BYTES);
+}
+
+int writeDataByte(int address, int value, unsigned char* answer, int* result) {
+    sendWriteEprom(address, value);
+    *result = readBlock(answer, 0, TITLE_WRITE_ANSWER);
+    return outcomeOf(*result, true, false);
+}
+
+void resetLineExchange() { damagedInARow = 0; }

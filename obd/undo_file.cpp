@@ -1,0 +1,98 @@
+// The undo file's writer: see undo_file.h.
+#include "obd/undo_file.h"
+
+#include "include/start_state.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "obd/backup_header.h"
+#include "obd/backup_reader.h"
+#include "platform/pc.h"
+
+namespace {
+
+const int STREAM_BUFFER_SIZE = 512;
+const int MAX_NUMBER = 999;
+// Room taken on the disk first: a header at its longest and a line each.
+const long HEADER_BYTES = 1000;
+const long LINE_BYTES_ON_DISK = 90;
+
+char streamBuffer[STREAM_BUFFER_SIZE];
+char name[1040];
+std::FILE* output;
+bool failed;
+int writeError;
+
+void note(int n) {
+    if (n < 0 && !failed) {
+        failed = true;
+        writeError = errno;
+    }
+}
+
+}  // namespace
+
+bool beginUndoFile(const char* besideFile, int lines) {
+    const char* slash = besideFile ? std::strrchr(besideFile, '/') : nullptr;
+    const int directory = slash ? static_cast<int>(slash - besideFile) + 1 : 0;
+    name[0] = '\0';
+    for (int n = 1; n <= MAX_NUMBER && name[0] == '\0'; n++) {
+        std::snprintf(name, sizeof name, "%.*sANTES%03d.out", directory, besideFile ? besideFile : "", n);
+        if (pc::fileExists(name)) name[0] = '\0';
+    }
+    if (name[0] == '\0') {
+        errno = EEXIST;
+        return false;
+    }
+    errno = 0;
+    output = pc::beginReplacement(name, HEADER_BYTES + lines * LINE_BYTES_ON_DISK);
+    if (output == nullptr) return false;
+    std::setvbuf(output, streamBuffer, _IOFBF, sizeof streamBuffer);
+    failed = false;
+    writeError = 0;
+    if (!writeBackupHeader(output)) note(-1);
+    return true;
+}
+
+void addUndoLine(unsigned address, const unsigned char values[8]) {
+    if (output == nullptr) return;
+    note(std::fprintf(output, "%06X: %02X %02X %02X %02X %02X %02X %02X %02X\r\n", address & 0xFFFF,
+                      values[0], values[1], values[2], values[3], values[4], values[5], values[6],
+                      values[7]));
+}
+
+void addUnreadUndoLine(unsigned address) {
+    if (output == nullptr) return;
+    char text[120];
+    damagedLineText(text, sizeof text, address, "no se pudo leer antes de escribir");
+    note(std::fputs(text, output));
+}
+
+bool finishUndoFile() {
+    if (output == nullptr) return false;
+    std::FILE* f = output;
+    output = nullptr;
+    if (failed) {
+        pc::abandonReplacement(f);
+        errno = writeError != 0 ? writeError : EIO;
+        return false;
+    }
+    errno = 0;
+    return pc::commitReplacement(f, name);
+}
+
+void abandonUndoFile() {
+    if (output != nullptr) pc::abandonReplacement(output);
+    output = nullptr;
+}
+
+const char* undoFileName() { return name; }
+
+void resetUndoFile() {
+    output = nullptr;
+    name[0] = '\0';
+    failed = false;
+    writeError = 0;
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A terminal that stops reading in the middle of a backup: the tmux server
+# that reads the program's terminal is stopped (SIGSTOP) for 30 s, and the
+# terminal's output buffer is filled first, so that the program's next
+# screen bytes find no room. The link must not wait for the screen: the
+# backup completes, the simulator's checker sees no deviation on the wire,
+# and the file is the one a backup made before with the terminal reading
+# gave. Once the terminal reads again the screen is what the program's
+# screen holds: a whole redraw from it (SIGCONT) changes nothing.
+# The simulator keeps its default latencies: a backup takes about 35 s,
+# long enough to hold the stall. Prints both backups' durations.
+# Usage: stalled_terminal_e2e.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD="$(cd "$1" && pwd)"
+SRC="$(cd "$2" && pwd)"
+source "$(dirname "$0")/tmux_lib.sh"
+STALL="${E2E_STALL_SECONDS:-30}"
+
+now() { date +%s.%N; }
+seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
+
+# Backs up into $1.out; with "stall", stops the terminal 2 s into it for
+# $STALL seconds. Sets STARTED and ENDED (the file put in place).
+backup_into() {
+    send 1
+    wait_for "Back-Up EPROM: Introduzca nombre" 5
+    send "$1"
+    wait_for "$1.out" 5
+    STARTED="$(now)"
+    send Enter
+    wait_for "Leyendo EPROM y volcando a fichero" 5
+    if [ "${2:-}" = stall ]; then
+        local server tty
+        server="$(tmx display -p '#{pid}')"
+        tty="$(tmx display -p -t e2e '#{pane_tty}')"
+        sleep 2
+        kill -STOP "$server"
+        STALL_FROM="$(now)"
+        # What the terminal holds unread, up to its limit: the program's
+        # next bytes find no room. NUL is nothing to a terminal.
+        dd if=/dev/zero of="$tty" bs=512 count=4096 oflag=nonblock 2>/dev/null || true
+        sleep "$STALL"
+        STALL_TO="$(now)"
+        kill -CONT "$server"
+    fi
+    wait_gone "Leyendo EPROM y volcando a fichero" 240
+    wait_for "1. Realizar Back-Up desde CCM a fichero" 10
+    [ "$(wc -l < "$E2E_DIR/$1.out")" -eq 352 ] || fail "$1.out is not a complete backup"
+    ENDED="$(stat -c '%.3Y' "$E2E_DIR/$1.out")"
+}
+
+# The screen with its colours, the spinner's cell (row 23, before the
+# frame's right edge) masked: it turns between two looks.
+masked_screen() {
+    screen_escapes | sed -E $'23s/[-|/\\\\](((\e\\[[0-9;]*m)| )*║)/@\\1/'
+}
+
+cp "$SRC/examples/strings.046" "$SRC/examples/strings.146" "$E2E_DIR/"
+LINK="$E2E_DIR/kline"
+start_sim "$LINK" --eeprom "$E2E_DIR/image.bin" --report "$E2E_DIR/report.txt"
+start_shell
+run_program "$BUILD/vantaro --port $LINK"
+to_main_menu
+send 1
+wait_for "1. Realizar Back-Up desde CCM a fichero" 20
+
+backup_into READING
+reading="$(seconds "$STARTED" "$ENDED")"
+backup_into STALLED stall
+stalled="$(seconds "$STARTED" "$ENDED")"
+echo "stalled terminal e2e: backup with the terminal reading $reading s, with it stopped for $(seconds "$STALL_FROM" "$STALL_TO") s from $(seconds "$STARTED" "$STALL_FROM") s on: $stalled s"
+awk -v e="$ENDED" -v t="$STALL_TO" 'BEGIN { exit !(e > t) }' ||
+    fail "the backup ended before the terminal read again: the stall did not lie inside it"
+cmp -s "$E2E_DIR/READING.out" "$E2E_DIR/STALLED.out" || fail "the two backups differ"
+
+# The screen as the terminal shows it, against the whole screen drawn again.
+sleep 1
+before="$(masked_screen)"
+kill -CONT "$(program_pid)"
+sleep 1
+after="$(masked_screen)"
+[ "$before" = "$after" ] || {
+    diff <(echo "$before" | cat -v) <(echo "$after" | cat -v) >&2 || true
+    fail "the screen after the stall is not the program's screen"
+}
+
+send Escape
+wait_for "M E N U     P R I N C I P A L" 10
+send q
+expect_exit 0 10
+stop_sim
+cat "$E2E_DIR/report.txt"
+grep -q "deviations: 0" "$E2E_DIR/report.txt" || fail "the simulator's checker saw deviations"
+echo "stalled terminal e2e: ok"
