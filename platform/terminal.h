@@ -37,6 +37,9 @@ void terminalRefresh();
 long terminalCellsSent();
 // Picks up a new terminal size and redraws everything at the next refresh.
 void terminalResized();
+// Calls of terminalResized with the terminal taken, for tests that must know
+// a resize was taken before they go on.
+long terminalResizesTaken();
 
 // One key decoded from the terminal, without waiting; a resize reported by
 // curses is taken on the way.

@@ -20,7 +20,6 @@
 #include <ostream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,22 +30,17 @@
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
 #include "support/temp_dir.h"
+#include "support/text_file.h"
 #include "support/virtual_pc.h"
 #include "tools/backup_image.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using testpc::readFile;
 using testpc::TempDir;
 using testpc::Writes;
 using testpc::writesOf;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
