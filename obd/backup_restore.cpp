@@ -406,7 +406,7 @@ void tellOutcome(bool verify, bool undoWritten) {
     // What was written, with the file's name and, where the row is short
     // for it, without: the verdict behind it must show whole.
     char named[400], bare[120];
-    if (n.written == 0 && count.toWrite > 0) {
+    if (n.written == 0 && (count.toWrite > 0 || count.lostAt > 0)) {
         std::snprintf(named, sizeof named, "No se ha escrito nada en el m\xA2" "dulo desde %s", loadedName);
         std::snprintf(bare, sizeof bare, "No se ha escrito nada en el m\xA2" "dulo");
     } else if (count.toWrite == 0) {
@@ -448,7 +448,7 @@ void tellOutcome(bool verify, bool undoWritten) {
     if (undoWritten)
         std::snprintf(first, sizeof first, "Lo anterior queda en %s (%d l\xA1nea%s)", undoFileName(),
                       count.changedLines, count.changedLines == 1 ? "" : "s");
-    else if (total > 0 && count.toWrite == 0)
+    else if (total > 0 && count.toWrite == 0 && count.lostAt == 0)
         std::snprintf(first, sizeof first, "Nada que escribir: las %d l\xA1neas ya estaban as\xA1",
                       dataLineCount);
     second[0] = '\0';
