@@ -141,7 +141,7 @@ LaunchAction parseLaunchOptions(int argc, char** argv, LaunchOptions& options, i
             break;
         case ':':
         case '?':
-            return fail(status, common::optionMistake(c, argv));
+            return fail(status, common::optionMistake(c, argv, table.data()));
         default: {
             const char* name = sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name;
             std::string error;

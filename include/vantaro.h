@@ -246,8 +246,16 @@ void drawOpMessage(const char* str1, const char* str2);
 void drawPanelText(int y, const char* text);
 // What fits on a line of the message panel with a blank either side.
 const int PANEL_TEXT_COLUMNS = 72;
-// "Línea N de M" on the message panel, for a backup or a restore.
+/* ---- screens/op_progress.cpp -------------------------------------------- */
+
+// "Línea N de M" on the message panel, for a backup or a restore, and the
+// time left at the pace so far ("quedan 2 min 10 s"). A call with done 0
+// starts the operation's clock.
 void drawOpProgress(int done, int total);
+// The time left after `done` of `total` lines in `elapsedTicks` of the tick
+// clock, as the panel says it: "quedan 2 min 10 s", "quedan 9 s"; "" while
+// nothing is done yet and once all is.
+void timeLeftText(int done, int total, long elapsedTicks, char* text, int size);
 
 /* ---- screens/comfort_screens.cpp ---------------------------------------- */
 

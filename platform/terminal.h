@@ -41,6 +41,9 @@ void terminalResized();
 // column 5), for `forUs`: `text` in code page 437. The cell model, the
 // program's screen, is not changed; its cells come back afterwards.
 void terminalNotice(const char* text, Micros forUs);
+// Calls of terminalResized with the terminal taken, for tests that must know
+// a resize was taken before they go on.
+long terminalResizesTaken();
 
 // One key decoded from the terminal, without waiting; a resize reported by
 // curses is taken on the way.

@@ -75,6 +75,7 @@ bool known[SCREEN_ROWS][SCREEN_COLUMNS];
 bool sentValid = false;
 unsigned long sentChanges = 0;
 long cellsSent = 0;
+long resizesTaken = 0;
 bool tooSmall = false;
 int terminalColumns = 80;
 int terminalLines = 24;
@@ -506,6 +507,7 @@ void terminalSuspend() {
 }
 
 long terminalCellsSent() { return cellsSent; }
+long terminalResizesTaken() { return resizesTaken; }
 
 void terminalRefresh() {
     if (!started) return;
@@ -541,6 +543,7 @@ void terminalNotice(const char* text, Micros forUs) {
 
 void terminalResized() {
     if (!started) return;
+    ++resizesTaken;
     placeScreen();
 }
 

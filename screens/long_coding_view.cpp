@@ -6,17 +6,34 @@
 // Row 12 is a connector that runs from column 15 to under the first digit
 // of the selected byte, and rows 13-21 list the selected byte's eight bits
 // and its 0xFF state with their descriptions. A byte of 0xFF marks only its
-// 0xFF row. Descriptions end in the line end they were stored with; it is
-// written last and moves the cursor only.
+// 0xFF row. Descriptions are cut at the frame (49 characters fit a bit's
+// row, 57 the 0xFF row) and end in the line end they were stored with; it
+// is written last and moves the cursor only.
 //
 // With the state of each byte as read (`state`, CODING_* flags; none when
 // null): a byte not read shows "--" in the colours its digits would have and
 // marks none of its rows; a byte whose copies differ has the brackets of
 // its value as read in yellow, and F3 is offered for it even unchanged.
 #include <cstdio>
+#include <cstring>
 
 #include "include/vantaro.h"
 #include "platform/pc.h"
+
+// The last column inside the comfort frame (its right side is column 79):
+// a description ends there, cut where it is longer. The line end it was
+// stored with still follows.
+static const int LAST_COLUMN = 78;
+
+// "[ ] PREFIX" and as much of `text` as fits from column 18 on.
+static void formatRow(char* buffer, int size, const char* prefix, const char* text) {
+    const int start = 18 + 4 + (int)strlen(prefix);
+    const int room = LAST_COLUMN - start + 1;
+    int length = (int)strcspn(text, "\n");
+    const char* end = text[length] == '\n' ? "\n" : "";
+    if (length > room) length = room;
+    snprintf(buffer, size, "[ ] %s%.*s%s", prefix, length, text, end);
+}
 
 // Both 70 characters, so either one covers the other.
 static const char HELP_MODIFIED[] =
@@ -72,14 +89,16 @@ void drawLongCoding(const char* intro, const unsigned char* origConf, const unsi
         color = r == curBit ? pc::LIGHT_GREEN_ON_BROWN : pc::LIGHT_GREY_ON_BROWN;
         if (r < 8) {
             drawText(15, 13 + r, "\xC3\xC4", pc::LIGHT_GREEN_ON_BROWN);
-            snprintf(buffer, sizeof buffer, "[ ] Bit %d - %s", r, texts[curByte][r]);
+            char prefix[12];
+            snprintf(prefix, sizeof prefix, "Bit %d - ", r);
+            formatRow(buffer, sizeof buffer, prefix, texts[curByte][r]);
             drawText(18, 13 + r, buffer, color);
             mask = 1 << r;
             if (marks && conf[curByte] != 0xFF && (conf[curByte] & mask))
                 drawText(19, 13 + r, "X", pc::WHITE_ON_BROWN);
         } else {
             drawText(15, 21, "\xC0\xC4", pc::LIGHT_GREEN_ON_BROWN);
-            snprintf(buffer, sizeof buffer, "[ ] %s", texts[curByte][8]);
+            formatRow(buffer, sizeof buffer, "", texts[curByte][8]);
             drawText(18, 21, buffer, color);
             if (marks && conf[curByte] == 0xFF) drawText(19, 21, "X", pc::WHITE_ON_BROWN);
         }

@@ -788,7 +788,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
             if (!parseOnly(optarg, optind < argc ? argv[optind++] : nullptr, options)) return false;
             break;
         default:
-            std::fprintf(stderr, "fault-matrix: %s\n", common::optionMistake(c, argv).c_str());
+            std::fprintf(stderr, "fault-matrix: %s\n", common::optionMistake(c, argv, table).c_str());
             usage();
             return false;
         }

@@ -71,10 +71,10 @@ backup)
     wait_for "Leyendo EPROM y volcando a fichero" 5
     for ((i = 0; i < 50; i++)); do [ "$(temp_files)" -eq 1 ] && break; sleep 0.1; done
     [ "$(temp_files)" -eq 1 ] || fail "no temporary file while the dump runs"
-    sleep 2
+    observe 2
     cmp -s "$E2E_DIR/PRUEBA.out" "$E2E_DIR/old.copy" || fail "the old backup changed during the dump"
     ;;
-keepalive) sleep 1.5 ;;
+keepalive) spinner_turns || fail "the spinner does not turn" ;;
 esac
 kill -"$sig" "$pid"
 
@@ -86,7 +86,7 @@ if [ "$sig" = INT ]; then
     screen_row 23 | grep -qF "Pulse opción" || fail "the prompt did not come back after the word on Ctrl-C"
 fi
 if [ "$sig" = INT ] || [ "$sig" = TSTP ]; then
-    sleep 1
+    observe 1
     kill -0 "$pid" 2>/dev/null || fail "SIG$sig ended the program while the port was open"
     [ "$(awk '{print $3}' "/proc/$pid/stat")" != T ] || fail "SIG$sig stopped the program while the port was open"
     wait_for "1. Realizar Back-Up desde CCM a fichero" 5

@@ -38,7 +38,7 @@ wait_for "1. Operaciones módulo comfort" 1
 # While it waits for a key the program must not use the CPU.
 pid="$(program_pid)"
 t0="$(awk '{print $14 + $15}' "/proc/$pid/stat")"
-sleep 1
+observe 1
 t1="$(awk '{print $14 + $15}' "/proc/$pid/stat")"
 [ $((t1 - t0)) -le 5 ] || fail "busy while waiting for a key: $((t1 - t0)) ticks in 1 s"
 send q

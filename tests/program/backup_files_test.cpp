@@ -20,7 +20,6 @@
 #include <ostream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,22 +30,17 @@
 #include "sim/kline_module.h"
 #include "support/memory_link.h"
 #include "support/temp_dir.h"
+#include "support/text_file.h"
 #include "support/virtual_pc.h"
 #include "tools/backup_image.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using testpc::readFile;
 using testpc::TempDir;
 using testpc::Writes;
 using testpc::writesOf;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -636,6 +630,43 @@ struct ReadAnswerer {
     std::size_t txNext = 0;
     std::uint8_t counter = 0;
 };
+
+// The progress line tells the time left from the pace so far: on the
+// virtual clock, where every line takes as long, it is what is really left.
+TEST(Backup, TheProgressLineTellsTheTimeLeft) {
+    TempDir dir;
+    testpc::VirtualPc vpc;
+    const std::string name = dir.file("RITMO.out");
+    std::vector<std::pair<pc::Micros, std::string>> seen;
+    std::function<void()> look = [&] {
+        seen.push_back({pc::eventClock().now(), pc::screenRow(17)});
+        pc::eventClock().at(pc::eventClock().now() + testpc::ms(1000), look);
+    };
+    pc::eventClock().at(testpc::ms(1000), look);
+    pc::Micros end = 0;
+    EXPECT_EQ(testpc::runInConnection([&] {
+                  const int result = dumpCCM(name.c_str());
+                  end = pc::eventClock().now();
+                  return result;
+              }),
+              0);
+    int told = 0;
+    for (const auto& [at, row] : seen) {
+        const std::size_t quedan = row.find("quedan ");
+        if (at >= end || quedan == std::string::npos) continue;
+        int lines = 0, minutes = 0, seconds = 0;
+        ASSERT_EQ(std::sscanf(row.c_str() + row.find("L\xA1nea "), "L\xA1nea %d de 320", &lines), 1) << row;
+        if (lines < 32) continue;  // the pace of the first lines includes the header's
+        if (std::sscanf(row.c_str() + quedan, "quedan %d min %d s", &minutes, &seconds) != 2) {
+            minutes = 0;
+            ASSERT_EQ(std::sscanf(row.c_str() + quedan, "quedan %d s", &seconds), 1) << row;
+        }
+        const double left = (end - at) / 1e6, said = minutes * 60 + seconds;
+        EXPECT_NEAR(said, left, 2 + left * 0.1) << row;
+        told++;
+    }
+    EXPECT_GT(told, 5);
+}
 
 TEST(Backup, ShortReadAnswerWritesNoLineAndTheWindowGoesOn) {
     TempDir dir;

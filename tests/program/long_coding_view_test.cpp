@@ -102,6 +102,27 @@ TEST_F(LongCodingView, RowsShowDescriptionsAndTheSelectedRowInLightGreen) {
     EXPECT_EQ(textAt(18, 14, 9), "[ ] Bit 1");
 }
 
+// The longest description the texts file gives (78 characters) is cut at
+// the frame: 49 characters fit a bit's row from column 30, 57 the 0xFF row
+// from column 22; the frame and the rows below stay whole.
+TEST_F(LongCodingView, LongDescriptionsEndAtTheFrame) {
+    viewComfortHeader();
+    std::string longest;
+    for (int i = 0; i < 78; i++) longest += (char)('A' + i % 26);
+    std::strcpy(texts[0][0], (longest + "\n").c_str());
+    std::strcpy(texts[0][8], longest.c_str());  // a last line without its line end
+    const char frame = charAt(79, 13);
+    ASSERT_EQ(frame, '\xBA');
+    const std::string separator = pc::screenRow(22);
+    const unsigned char conf[1] = {0x00};
+    draw(conf, conf, 1, 0, 0);
+    EXPECT_EQ(textAt(30, 13, 49), longest.substr(0, 49));
+    EXPECT_EQ(textAt(22, 21, 57), longest.substr(0, 57));
+    for (int y : {13, 21}) EXPECT_EQ(charAt(79, y), frame) << y;
+    EXPECT_EQ(textAt(18, 14, 9), "[ ] Bit 1");
+    EXPECT_EQ(pc::screenRow(22), separator);  // the row under the work area
+}
+
 struct MarkCase {
     unsigned char value;
     const char* marks;  // rows 0-8, 'X' where marked

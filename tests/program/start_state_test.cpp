@@ -39,6 +39,9 @@ void dirtyEverything() {
     int option = '3', subOption = 'M';
     handleLongCoding("Comfort:", &option, &subOption, ecuAddress_1C0, 8, texts0);
     restoreCCM("/nonexistent/dir/backup.out", nullptr, 0);  // leaves a file notice
+    setOperationNotice(operationNotice(), "", true);
+    codingState[3] = CODING_UNREAD;
+    codingSave.rows = 2;
     portOpen = 1;
 
     pc::setLoginCode(1234);
@@ -73,6 +76,9 @@ TEST(StartState, TheVirtualMachinesStartPutsBackProgramAndPlatform) {
     EXPECT_EQ(texts0[1][2][0], 0);
     EXPECT_EQ(connStar, 0);
     EXPECT_EQ(operationNotice()[0], 0);
+    EXPECT_FALSE(operationFailed());
+    EXPECT_EQ(codingState[3], 0);
+    EXPECT_EQ(codingSave.rows, 0);
     EXPECT_EQ(portOpen, 0);
     EXPECT_EQ(bufferin, 0);
     EXPECT_EQ(bufferout, 0);

@@ -400,15 +400,20 @@ TEST_F(RealTerminal, RefreshSendsOnlyCellsThatChanged) {
 }
 
 // After each 'r' reported, waits (up to 5 s) for the test to resize the
-// terminal and reports the cells the next refreshes sent.
+// terminal, says 'w' once it has taken the SIGWINCH, and reports the cells
+// the refreshes since sent.
 void reportRedrawAfterResize() {
     pc::textattr(0x6F);
     pc::clrscr();
     pc::delay(1);
     for (int round = 0; round < 3; ++round) {
         const long before = pc::terminalCellsSent();
+        const long resizes = pc::terminalResizesTaken();
         report('r');
-        pc::getch();  // the test types a key once it has resized
+        for (int waited = 0; pc::terminalResizesTaken() == resizes && waited < 5000; ++waited)
+            pc::delay(1);
+        report('w');
+        pc::getch();  // the test types a key once the resize was taken
         pc::delay(1);
         const long sent = pc::terminalCellsSent() - before;
         report(static_cast<unsigned char>(sent >> 8));
@@ -424,7 +429,7 @@ TEST_F(RealTerminal, ResizeRedrawsTheWholeScreen) {
         ws.ws_row = rows;
         ws.ws_col = cols;
         ioctl(master_, TIOCSWINSZ, &ws);
-        usleep(50000);  // let SIGWINCH arrive before the key
+        EXPECT_EQ(reports(1), "w") << "the resize was not taken";
         type("k");
         const std::string got = reports(2);
         return got.size() == 2
