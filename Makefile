@@ -20,11 +20,16 @@ demo:
 	@cp -n examples/strings.046 examples/strings.146 demo/ 2>/dev/null || true
 	cd demo && ../$(BUILD)/vantaro --simulate
 
+# ctest counts JOBS cores for the tests that keep one busy and lets those
+# that wait in real time run beside them (tests/CMakeLists.txt, CORES).
 test:
 	@bash tools/setup-debian.sh test
 	$(configure)
 	$(compile)
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %s}]}]}\n' \
+	    $(JOBS) > $(BUILD)/cores.json
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error --resource-spec-file cores.json \
+	    -j $$(( $(JOBS) * 8 ))
 
 bench:
 	@bash tools/setup-debian.sh bench

@@ -27,4 +27,5 @@ void resetProgramState() {
     resetSerialPort();
     resetUndoFile();
     resetLineExchange();
+    resetOpProgress();
 }

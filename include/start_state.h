@@ -15,3 +15,4 @@ void resetLongCodingStore();   // obd/long_coding_store.cpp
 void resetSerialPort();        // obd/serial_port.cpp
 void resetUndoFile();          // obd/undo_file.cpp
 void resetLineExchange();      // obd/line_exchange.cpp
+void resetOpProgress();        // screens/op_progress.cpp

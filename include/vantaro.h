@@ -201,7 +201,9 @@ int unequalCopiesInBackup(const char* fileName, const short copies[][3], int row
 
 /* ---- obd/backup_restore.cpp --------------------------------------------- */
 
-// Reads and checks the whole file first, then writes it. `copies` lists the
+// Reads and checks the whole file first, then reads the module's lines,
+// keeps those that change in an undo file, writes what differs and reads it
+// back (obd/backup_restore.cpp). `copies` lists the
 // three EEPROM addresses of every long coding byte of the connected module:
 // a termination waits while some of a byte's copies are written and others
 // not yet. When the file's header names another part number than the
@@ -246,8 +248,16 @@ void drawOpMessage(const char* str1, const char* str2);
 void drawPanelText(int y, const char* text);
 // What fits on a line of the message panel with a blank either side.
 const int PANEL_TEXT_COLUMNS = 72;
-// "Línea N de M" on the message panel, for a backup or a restore.
+/* ---- screens/op_progress.cpp -------------------------------------------- */
+
+// "Línea N de M" on the message panel, for a backup or a restore, and the
+// time left at the pace so far ("quedan 2 min 10 s"). A call with done 0
+// starts the operation's clock.
 void drawOpProgress(int done, int total);
+// The time left after `done` of `total` lines in `elapsedTicks` of the tick
+// clock, as the panel says it: "quedan 2 min 10 s", "quedan 9 s"; "" while
+// nothing is done yet and once all is.
+void timeLeftText(int done, int total, long elapsedTicks, char* text, int size);
 
 /* ---- screens/comfort_screens.cpp ---------------------------------------- */
 

@@ -120,13 +120,6 @@ void drawPanelText(int y, const char* text) {
     drawText(40 - static_cast<int>(std::strlen(shown)) / 2, y, shown, pc::WHITE_ON_BROWN);
 }
 
-// On the message panel's free row 17: how far a long operation has come.
-// Drawn into the screen only; the terminal shows it at the next wait.
-void drawOpProgress(int done, int total) {
-    char text[40];
-    std::snprintf(text, sizeof text, "  L\xA1nea %d de %d  ", done, total);
-    drawPanelText(17, text);
-}
 
 void drawOpMessage(const char* str1, const char* str2) {
     rectangulo(2, 3, 10, 76, 12, pc::LIGHT_CYAN_ON_BROWN, ' ');

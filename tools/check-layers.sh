@@ -20,7 +20,8 @@ for layer in "${!MAY[@]}"; do
     for dir in $layer; do
         [ -d "$dir" ] || continue
         while IFS=: read -r file line text; do
-            header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+            # The name between the quotes, without a process per line.
+            [[ "$text" =~ \"([^\"]+)\" ]] && header="${BASH_REMATCH[1]}" || header="$text"
             allowed=0
             for prefix in ${MAY[$layer]}; do
                 case "$prefix" in

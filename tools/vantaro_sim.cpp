@@ -204,9 +204,8 @@ bool writeReport(const std::string& path, const sim::Module& module) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Options {
     sim::Config config;
     std::string linkPath;
     std::string reportPath;
@@ -214,28 +213,45 @@ int main(int argc, char** argv) {
     std::string replayPath;
     simtool::WakeupDetectOption wakeupDetect;
     sim::Micros usbLatency = 0;
-    enum : int {
-        OPT_LINK = 256,
-        OPT_REPORT,
-        OPT_TIMING,
-        OPT_WAKEUP_DETECT,
-        OPT_USB_LATENCY,
-        OPT_REPLAY,
-        OPT_SIM_FIRST = 512,
-    };
-    std::vector<option> table = {
-        {"link", required_argument, nullptr, OPT_LINK},
-        {"report", required_argument, nullptr, OPT_REPORT},
-        {"timing", required_argument, nullptr, OPT_TIMING},
-        {"wakeup-detect", required_argument, nullptr, OPT_WAKEUP_DETECT},
-        {"usb-latency", required_argument, nullptr, OPT_USB_LATENCY},
-        {"replay", required_argument, nullptr, OPT_REPLAY},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-    };
+};
+
+// getopt_long's codes for the options without a short form, and for the
+// simulator's (OPT_SIM_FIRST + their index).
+enum : int {
+    OPT_LINK = 256,
+    OPT_REPORT,
+    OPT_TIMING,
+    OPT_REPLAY,
+    OPT_WAKEUP_DETECT,
+    OPT_USB_LATENCY,
+    OPT_SIM_FIRST = 512,
+};
+
+// The options that take a path, and where each goes.
+struct PathOption {
+    int code;
+    const char* name;
+    std::string Options::*path;
+};
+const PathOption PATH_OPTIONS[] = {
+    {OPT_LINK, "link", &Options::linkPath},
+    {OPT_REPORT, "report", &Options::reportPath},
+    {OPT_TIMING, "timing", &Options::timingPath},
+    {OPT_REPLAY, "replay", &Options::replayPath},
+};
+
+// Fills `options` from the command line. -1 to go on; else the exit status
+// (after the help, the version or the message for a mistake).
+int parseOptions(int argc, char** argv, Options& options) {
+    std::vector<option> table;
+    for (const PathOption& p : PATH_OPTIONS) table.push_back({p.name, required_argument, nullptr, p.code});
+    table.push_back({"wakeup-detect", required_argument, nullptr, OPT_WAKEUP_DETECT});
+    table.push_back({"usb-latency", required_argument, nullptr, OPT_USB_LATENCY});
+    table.push_back({"help", no_argument, nullptr, 'h'});
+    table.push_back({"version", no_argument, nullptr, 'V'});
     sim::appendSimLongOptions(table, OPT_SIM_FIRST);
     table.push_back({nullptr, 0, nullptr, 0});
-    opterr = 0;
+    opterr = 0;  // the messages are ours
     for (int c; (c = getopt_long(argc, argv, ":hV", table.data(), nullptr)) != -1;) {
         const std::string value = optarg ? optarg : "";
         switch (c) {
@@ -249,24 +265,20 @@ int main(int argc, char** argv) {
         case OPT_REPORT:
         case OPT_TIMING:
         case OPT_REPLAY:
-            if (value.empty())
-                return usageError(std::string(c == OPT_LINK     ? "--link"
-                                              : c == OPT_REPORT ? "--report"
-                                              : c == OPT_TIMING ? "--timing"
-                                                                : "--replay") +
-                                  " needs a path");
-            (c == OPT_LINK     ? linkPath
-             : c == OPT_REPORT ? reportPath
-             : c == OPT_TIMING ? timingPath
-                               : replayPath) = value;
+            for (const PathOption& p : PATH_OPTIONS) {
+                if (p.code != c) continue;
+                if (value.empty()) return usageError(std::string("--") + p.name + " needs a path");
+                options.*p.path = value;
+            }
             break;
         case OPT_WAKEUP_DETECT: {
             std::string error;
-            if (!simtool::parseWakeupDetect(optarg, wakeupDetect, error)) return usageError(error);
+            if (!simtool::parseWakeupDetect(optarg, options.wakeupDetect, error))
+                return usageError(error);
             break;
         }
         case OPT_USB_LATENCY:
-            if (!simtool::parseUsbLatency(optarg, usbLatency))
+            if (!simtool::parseUsbLatency(optarg, options.usbLatency))
                 return usageError("--usb-latency needs milliseconds from 1 to 255");
             break;
         case ':':
@@ -274,7 +286,8 @@ int main(int argc, char** argv) {
             return usageError(common::optionMistake(c, argv, table.data()));
         default: {
             std::string error;
-            if (!sim::setSimOption(sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name, optarg, config, error))
+            if (!sim::setSimOption(sim::SIM_OPTIONS[c - OPT_SIM_FIRST].name, optarg, options.config,
+                                   error))
                 return usageError(error);
             break;
         }
@@ -283,98 +296,100 @@ int main(int argc, char** argv) {
     if (optind < argc)
         return usageError(std::string("unexpected argument '") + argv[optind] + "': " + PROGRAM +
                           " takes options only");
+    return -1;
+}
 
+// The pseudo-terminal, our own slave descriptor kept open, and the stop
+// signals as a descriptor to poll.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    int signals = -1;
+    char slaveName[PATH_MAX] = "";
+};
+
+bool openPty(Pty& pty) {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    pty.signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
 
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    char slaveName[PATH_MAX];
-    if (signals < 0 || master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
-        ptsname_r(master, slaveName, sizeof slaveName) != 0) {
+    pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty.signals < 0 || pty.master < 0 || grantpt(pty.master) != 0 ||
+        unlockpt(pty.master) != 0 || ptsname_r(pty.master, pty.slaveName, sizeof pty.slaveName) != 0) {
         std::fprintf(stderr, "%s: cannot create a pseudo-terminal: %s\n", PROGRAM,
                      std::strerror(errno));
-        return 1;
+        return false;
     }
-    int slave = open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) {
-        std::fprintf(stderr, "%s: cannot open %s: %s\n", PROGRAM, slaveName,
+    pty.slave = open(pty.slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty.slave < 0) {
+        std::fprintf(stderr, "%s: cannot open %s: %s\n", PROGRAM, pty.slaveName,
                      std::strerror(errno));
-        return 1;
+        return false;
     }
     // Raw from the start: a cooked slave would echo the module's bytes back
     // to it before any program has opened the device.
-    pc::serial::setRaw8N1(slave, 9600);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    pc::serial::setRaw8N1(pty.slave, 9600);
+    fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+    return true;
+}
 
-    PtyHost host(master);
-    std::unique_ptr<sim::Module> modulePtr;
+// The far end of the line: the simulated module, or a trace played back.
+struct FarEnd {
+    std::unique_ptr<sim::Module> module;
     std::unique_ptr<simtool::ReplayRun> replay;
-    if (!replayPath.empty()) {
-        std::string error;
-        if (!(replay = simtool::ReplayRun::load(replayPath, error))) {
-            std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
-            return 1;
-        }
+    sim::LinePeer& peer() {
+        return replay ? static_cast<sim::LinePeer&>(replay->peer()) : *module;
+    }
+};
+
+bool makeFarEnd(const Options& options, PtyHost& host, FarEnd& end) {
+    std::string error;
+    if (!options.replayPath.empty()) {
+        end.replay = simtool::ReplayRun::load(options.replayPath, error);
     } else {
         try {
-            modulePtr = std::make_unique<sim::Module>(config, host);
+            end.module = std::make_unique<sim::Module>(options.config, host);
         } catch (const std::exception& e) {  // an unusable EEPROM image file
-            std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
-            return 1;
+            error = e.what();
         }
     }
-    sim::LinePeer& peer = replay ? static_cast<sim::LinePeer&>(replay->peer()) : *modulePtr;
-    std::string detectError;
-    std::unique_ptr<simtool::WakeupDetect> detect =
-        simtool::makeWakeupDetect(wakeupDetect, host, peer, master, slaveName, detectError);
-    if (!detect) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
-        return 1;
-    }
+    if (!end.replay && !end.module) std::fprintf(stderr, "%s: %s\n", PROGRAM, error.c_str());
+    return end.replay || end.module;
+}
 
-    if (!linkPath.empty() && !makeLink(linkPath, slaveName)) return 1;
-    std::printf("%s\n", slaveName);
-    std::fflush(stdout);
-
-    std::FILE* timing = nullptr;
-    if (!timingPath.empty() && !(timing = std::fopen(timingPath.c_str(), "w"))) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, timingPath.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    host.setTiming(timing);
-    host.output().setLatency(usbLatency);
+// Serves the line until a stop signal, the end of a replay, or a failure
+// of the pseudo-terminal (the exit status 1).
+int serve(PtyHost& host, const Pty& pty, FarEnd& end, simtool::WakeupDetect& detect) {
+    sim::LinePeer& peer = end.peer();
+    simtool::ReplayRun* replay = end.replay.get();
     if (replay) replay->start(host);
     sim::Micros wireFree = 0;  // the end of the last byte on the wire from the program
-    int status = 0;
     while (!(replay && replay->ended())) {
-        pollfd fds[3] = {{master, POLLIN, 0}, {signals, POLLIN, 0}, {detect->fd(), POLLIN, 0}};
+        pollfd fds[3] = {{pty.master, POLLIN, 0}, {pty.signals, POLLIN, 0}, {detect.fd(), POLLIN, 0}};
         timespec ts;
-        int n = ppoll(fds, detect->fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
+        int n = ppoll(fds, detect.fd() >= 0 ? 3 : 2, host.pollTimeout(ts), nullptr);
         if (n < 0 && errno != EINTR) {
             std::fprintf(stderr, "%s: poll: %s\n", PROGRAM, std::strerror(errno));
-            status = 1;
-            break;
+            return 1;
         }
         if (n > 0 && fds[1].revents) break;
         // Before the master: the tester's open comes before its flush.
-        if (n > 0 && (fds[2].revents & POLLIN)) detect->readable();
+        if (n > 0 && (fds[2].revents & POLLIN)) detect.readable();
         if (n > 0 && (fds[0].revents & POLLIN)) {
             unsigned char chunk[256];
-            ssize_t got = detect->fromMaster(chunk, read(master, chunk, sizeof chunk));
+            ssize_t got = detect.fromMaster(chunk, read(pty.master, chunk, sizeof chunk));
             host.recordFromProgram(chunk, got);
             long baud = 9600;
-            pc::serial::readRate(master, baud);
+            pc::serial::readRate(pty.master, baud);
             baud = baud <= 0 ? 9600 : sim::wireRate(baud);
             for (ssize_t k = 0; k < got; ++k) {
                 // Bytes written back to back queue up on the wire.
                 wireFree = std::max(wireFree, host.now()) + sim::byteTime(baud);
                 unsigned char byte = chunk[k];
-                host.at(wireFree, [&host, &peer, &replay, byte, baud] {
+                host.at(wireFree, [&host, &peer, replay, byte, baud] {
                     host.fromProgram(peer, byte, baud);
                     if (replay) replay->programByte();
                 });
@@ -382,23 +397,62 @@ int main(int argc, char** argv) {
         } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             // Cannot happen while our own slave descriptor is open.
             std::fprintf(stderr, "%s: the pseudo-terminal hung up\n", PROGRAM);
-            status = 1;
-            break;
+            return 1;
         }
         host.runDue();
     }
+    return 0;
+}
 
-    if (!linkPath.empty()) removeLink(linkPath, slaveName);
-    if (replay) {
-        std::string report = replay->peer().report();
-        std::fputs(report.c_str(), stderr);
-        if (!reportPath.empty() && !writeText(reportPath, report)) status = 1;
-        if (status == 0) status = replay->status();
-    } else if (!reportPath.empty() && !writeReport(reportPath, *modulePtr)) {
+// What the run leaves: the replay's verdict or the checker's report.
+int report(const Options& options, FarEnd& end, int status) {
+    if (end.replay) {
+        std::string text = end.replay->peer().report();
+        std::fputs(text.c_str(), stderr);
+        if (!options.reportPath.empty() && !writeText(options.reportPath, text)) status = 1;
+        if (status == 0) status = end.replay->status();
+    } else if (!options.reportPath.empty() && !writeReport(options.reportPath, *end.module)) {
         status = 1;
     }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = parseOptions(argc, argv, options); status >= 0) return status;
+
+    Pty pty;
+    if (!openPty(pty)) return 1;
+    PtyHost host(pty.master);
+    FarEnd end;
+    if (!makeFarEnd(options, host, end)) return 1;
+    std::string detectError;
+    std::unique_ptr<simtool::WakeupDetect> detect = simtool::makeWakeupDetect(
+        options.wakeupDetect, host, end.peer(), pty.master, pty.slaveName, detectError);
+    if (!detect) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, detectError.c_str());
+        return 1;
+    }
+    if (!options.linkPath.empty() && !makeLink(options.linkPath, pty.slaveName)) return 1;
+    std::printf("%s\n", pty.slaveName);
+    std::fflush(stdout);
+
+    std::FILE* timing = nullptr;
+    if (!options.timingPath.empty() && !(timing = std::fopen(options.timingPath.c_str(), "w"))) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, options.timingPath.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    host.setTiming(timing);
+    host.output().setLatency(options.usbLatency);
+
+    int status = serve(host, pty, end, *detect);
+    if (!options.linkPath.empty()) removeLink(options.linkPath, pty.slaveName);
+    status = report(options, end, status);
     if (timing && std::fclose(timing) != 0) status = 1;
-    close(slave);
-    close(master);
+    close(pty.slave);
+    close(pty.master);
     return status;
 }

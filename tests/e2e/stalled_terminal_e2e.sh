@@ -8,8 +8,11 @@
 # gave. Once the terminal reads again the screen is what the program's
 # screen holds: a whole redraw from it (SIGCONT) changes nothing.
 # The simulator keeps its default latencies: a backup takes about 35 s,
-# long enough to hold the stall. Prints both backups' durations.
-# Usage: stalled_terminal_e2e.sh BUILD_DIR SOURCE_DIR
+# long enough to hold the stall. Prints both backups' durations. The backup
+# with the terminal reading runs beside the stalled one, in a session of
+# its own (its own tmux server, simulator and directory, the same module).
+# Usage: stalled_terminal_e2e.sh BUILD_DIR SOURCE_DIR [reading FILE]
+#   reading FILE: only the backup with the terminal reading, copied to FILE
 set -euo pipefail
 BUILD="$(cd "$1" && pwd)"
 SRC="$(cd "$2" && pwd)"
@@ -55,23 +58,46 @@ masked_screen() {
     screen_escapes | sed -E $'23s/[-|/\\\\](((\e\\[[0-9;]*m)| )*║)/@\\1/'
 }
 
-cp "$SRC/examples/strings.046" "$SRC/examples/strings.146" "$E2E_DIR/"
-LINK="$E2E_DIR/kline"
-start_sim "$LINK" --eeprom "$E2E_DIR/image.bin" --report "$E2E_DIR/report.txt"
-start_shell
-run_program "$BUILD/vantaro --port $LINK"
-to_main_menu
-send 1
-wait_for "1. Realizar Back-Up desde CCM a fichero" 20
+# The program connected to a fresh simulated module, at the options panel.
+connect() {
+    cp "$SRC/examples/strings.046" "$SRC/examples/strings.146" "$E2E_DIR/"
+    LINK="$E2E_DIR/kline"
+    start_sim "$LINK" --eeprom "$E2E_DIR/image.bin" --report "$E2E_DIR/report.txt"
+    start_shell
+    run_program "$BUILD/vantaro --port $LINK"
+    to_main_menu
+    send 1
+    wait_for "1. Realizar Back-Up desde CCM a fichero" 20
+}
 
-backup_into READING
-reading="$(seconds "$STARTED" "$ENDED")"
+# Leaves the program; the simulator's checker saw no deviation.
+leave() {
+    send Escape
+    wait_for "M E N U     P R I N C I P A L" 10
+    send q
+    expect_exit 0 10
+    stop_sim
+    cat "$E2E_DIR/report.txt"
+    grep -q "deviations: 0" "$E2E_DIR/report.txt" || fail "the simulator's checker saw deviations"
+}
+
+if [ "${3:-}" = reading ]; then
+    connect
+    backup_into READING
+    echo "stalled terminal e2e: backup with the terminal reading $(seconds "$STARTED" "$ENDED") s"
+    leave
+    cp "$E2E_DIR/READING.out" "$4"
+    exit 0
+fi
+
+bash "$0" "$BUILD" "$SRC" reading "$E2E_DIR/READING.out" > "$E2E_DIR/reading.log" 2>&1 &
+reading_run=$!
+connect
 backup_into STALLED stall
 stalled="$(seconds "$STARTED" "$ENDED")"
-echo "stalled terminal e2e: backup with the terminal reading $reading s, with it stopped for $(seconds "$STALL_FROM" "$STALL_TO") s from $(seconds "$STARTED" "$STALL_FROM") s on: $stalled s"
+echo "stalled terminal e2e: backup with the terminal stopped for $(seconds "$STALL_FROM" "$STALL_TO") s from $(seconds "$STARTED" "$STALL_FROM") s on: $stalled s"
 awk -v e="$ENDED" -v t="$STALL_TO" 'BEGIN { exit !(e > t) }' ||
     fail "the backup ended before the terminal read again: the stall did not lie inside it"
-cmp -s "$E2E_DIR/READING.out" "$E2E_DIR/STALLED.out" || fail "the two backups differ"
 
 # The screen as the terminal shows it, against the whole screen drawn again.
 sleep 1
@@ -84,11 +110,8 @@ after="$(masked_screen)"
     fail "the screen after the stall is not the program's screen"
 }
 
-send Escape
-wait_for "M E N U     P R I N C I P A L" 10
-send q
-expect_exit 0 10
-stop_sim
-cat "$E2E_DIR/report.txt"
-grep -q "deviations: 0" "$E2E_DIR/report.txt" || fail "the simulator's checker saw deviations"
+leave
+wait "$reading_run" || { cat "$E2E_DIR/reading.log" >&2; fail "the backup with the terminal reading failed"; }
+cat "$E2E_DIR/reading.log"
+cmp -s "$E2E_DIR/READING.out" "$E2E_DIR/STALLED.out" || fail "the two backups differ"
 echo "stalled terminal e2e: ok"

@@ -32,7 +32,10 @@ start_shell() {
     tmx new-session -d -s e2e -x "$cols" -y "$rows" -c "$E2E_DIR" "env -i HOME=$E2E_DIR HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 TERM=$TERM bash --norc --noprofile"
     tmx set -g status off
     resize "$cols" "$rows"
-    sleep 0.3
+    # The shell is up when it has run a command (the typed line shows the
+    # sum unworked).
+    send "echo E2E-SHELL-UP-\$((1 + 1))" Enter
+    wait_for "E2E-SHELL-UP-2" 5
 }
 resize() { tmx resize-window -t e2e -x "$1" -y "$2" 2>/dev/null || true; }
 
@@ -103,16 +106,32 @@ screen_text() {
 }
 screen_cell() { screen_text "$1" "$2" 1; }
 
-# The spinner at column 76 of row 23 shows at least three shapes in $1
-# samples 50 ms apart (default 40: 2 s).
+# The spinner at column 76 of row 23 shows at least three shapes within $1
+# samples 50 ms apart (default 40: 2 s); true as soon as it has.
 spinner_turns() {
     local seen="" c i
     for ((i = 0; i < ${1:-40}; i++)); do
         c="$(screen_cell 76 23)"
         case "$seen" in *"$c"*) ;; *) seen="$seen$c" ;; esac
+        [ "${#seen}" -ge 3 ] && return 0
         sleep 0.05
     done
-    [ "${#seen}" -ge 3 ]
+    return 1
+}
+
+# An observation window: $1 seconds in which the caller looks for what must
+# not happen (a file touched, the program ended, the CPU used). Every other
+# wait of these tests is for an event.
+observe() { sleep "$1"; }
+
+# Waits until row $1 no longer reads $2, for at most $3 seconds (default 5).
+wait_row_change() {
+    local i
+    for ((i = 0; i < ${3:-5} * 10; i++)); do
+        [ "$(screen_row "$1")" != "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "row $1 still reads '$2' after ${3:-5}s"
 }
 
 # What option 1 of the main menu shows: the wake-up panel, then the

@@ -30,7 +30,7 @@ pid="$(program_pid)"
 send 1
 wait_for "1C0959799" 10
 wait_for "1. Realizar Back-Up desde CCM a fichero" 5
-sleep 1.5  # a few keep-alive cycles
+spinner_turns || fail "the spinner does not turn"  # a few keep-alive cycles
 
 kill -KILL "$SIM_PID"
 wait "$SIM_PID" 2>/dev/null || true

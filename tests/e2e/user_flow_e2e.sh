@@ -70,8 +70,9 @@ cp "$E2E_DIR/image.bin" "$E2E_DIR/image-before.bin"
 
 send 3
 wait_for "Long Coding:" 10
+coding="$(screen_row 11)"
 send Space
-sleep 0.5
+wait_row_change 11 "$coding"  # the bit toggled before F3 saves it
 send F3
 wait_for "1. Realizar Back-Up desde CCM a fichero" 10
 stage "long coding saved"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/vantaro.h"
@@ -100,75 +101,107 @@ protected:
         pc::closeLineTrace();
         return result;
     }
+    // A connection of four keep-alive calls, each but the last reading the
+    // EEPROM, and its trace read back.
+    Trace tracedConnection(testpc::VirtualPc& vpc) {
+        stopAt = 4;
+        EXPECT_EQ(connect(), 0);
+        EXPECT_TRUE(vpc.module().loggedIn());
+        return readTrace(path);
+    }
     sim::Config config;
     std::string path;
 };
 
-TEST_F(LineTrace, EveryByteOfAConnectionIsThereWithTimeDirectionAndRateAndTheCodeIsMasked) {
-    testpc::VirtualPc vpc(config);
-    stopAt = 4;
-    EXPECT_EQ(connect(), 0);
-    ASSERT_TRUE(vpc.module().loggedIn());
-    Trace t = readTrace(path);
+// Each byte line of a trace with the byte of the line it stands for: the
+// n-th sent line with the n-th byte sent, the n-th received line with the
+// n-th byte received. Empty, with a failure, when the counts differ.
+struct TracedByte {
+    const ByteLine& line;
+    bool sent;
+    std::size_t index;  // among the bytes of its direction
+    pc::SimulatedLine::Sent wire;
+    double wireMs;  // when the byte started (sent) or completed (received)
+    bool inLogin;   // inside the login block
+};
 
-    // The login block: the one sent block whose third byte sent is 0x2B.
-    std::size_t loginFirst = 0, loginEnd = 0;
+// The login block: the one sent block whose third byte sent is 0x2B, as
+// the byte lines [first, end).
+std::pair<std::size_t, std::size_t> loginLines(const Trace& t) {
     for (std::size_t m = 0; m + 1 < t.marks.size(); ++m) {
         if (t.marks[m].text != "block sent") continue;
         int sentSoFar = 0;
-        for (std::size_t i = t.marks[m].beforeByte; i < t.marks[m + 1].beforeByte; ++i) {
-            if (t.bytes[i].direction == '>' && ++sentSoFar == 3 && t.bytes[i].byte == "2B") {
-                loginFirst = t.marks[m].beforeByte;
-                loginEnd = t.marks[m + 1].beforeByte;
-            }
-        }
+        for (std::size_t i = t.marks[m].beforeByte; i < t.marks[m + 1].beforeByte; ++i)
+            if (t.bytes[i].direction == '>' && ++sentSoFar == 3 && t.bytes[i].byte == "2B")
+                return {t.marks[m].beforeByte, t.marks[m + 1].beforeByte};
     }
+    return {0, 0};
+}
 
-    // Sent and received bytes, each direction in its own order, against the line.
+std::vector<TracedByte> pairWithTheLine(const Trace& t, const testpc::VirtualPc& vpc) {
+    const auto [loginFirst, loginEnd] = loginLines(t);
+    std::vector<TracedByte> out;
     std::size_t s = 0, r = 0;
-    int maskedSent = 0, maskedReceived = 0;
     for (std::size_t i = 0; i < t.bytes.size(); ++i) {
         const ByteLine& b = t.bytes[i];
-        const bool inLogin = i >= loginFirst && i < loginEnd;
-        if (b.direction == '>') {
-            ASSERT_LT(s, vpc.sent().size()) << "line " << i;
-            const auto& w = vpc.sent()[s];
-            EXPECT_EQ(b.baud, w.baud) << "sent byte " << s;
-            EXPECT_NEAR(b.ms, vpc.sentStart(s) / 1000.0, 0.0011) << "sent byte " << s;
-            if (b.byte == "**") {
-                EXPECT_TRUE(inLogin) << "sent byte " << s;
-                EXPECT_TRUE(w.byte == 0x12 || w.byte == 0x34) << "sent byte " << s;
-                ++maskedSent;
-            } else {
-                EXPECT_EQ(b.byte, hex(w.byte)) << "sent byte " << s;
-            }
-            ++s;
-        } else {
-            ASSERT_LT(r, vpc.received().size()) << "line " << i;
-            const auto& w = vpc.received()[r];
-            EXPECT_EQ(b.baud, w.baud) << "received byte " << r;
-            EXPECT_NEAR(b.ms, w.t / 1000.0, 0.0011) << "received byte " << r;
-            if (b.byte == "**") {
-                EXPECT_TRUE(inLogin) << "received byte " << r;
-                ++maskedReceived;
-            } else {
-                EXPECT_EQ(b.byte, hex(w.byte)) << "received byte " << r;
-            }
-            ++r;
-        }
-        if (inLogin) {
-            for (const char* secret : {"12", "34", "ED", "CB"})
-                EXPECT_NE(b.byte, secret) << "the login code shows in line " << i;
+        const bool sent = b.direction == '>';
+        const auto& wires = sent ? vpc.sent() : vpc.received();
+        std::size_t& k = sent ? s : r;
+        if (k >= wires.size()) break;
+        const double ms = (sent ? vpc.sentStart(k) : wires[k].t) / 1000.0;
+        out.push_back({b, sent, k, wires[k], ms, i >= loginFirst && i < loginEnd});
+        ++k;
+    }
+    if (out.size() != t.bytes.size() || s != vpc.sent().size() || r != vpc.received().size()) {
+        ADD_FAILURE() << "trace: " << t.bytes.size() << " byte lines; the line: " << vpc.sent().size()
+                      << " sent, " << vpc.received().size() << " received";
+        out.clear();
+    }
+    return out;
+}
+
+TEST_F(LineTrace, EveryByteOfAConnectionIsThereWithTimeDirectionAndRate) {
+    testpc::VirtualPc vpc(config);
+    const Trace t = tracedConnection(vpc);
+    const std::vector<TracedByte> bytes = pairWithTheLine(t, vpc);
+    ASSERT_FALSE(bytes.empty());
+    for (const TracedByte& b : bytes) {
+        SCOPED_TRACE(std::string(b.sent ? "sent" : "received") + " byte " + std::to_string(b.index));
+        EXPECT_EQ(b.line.baud, b.wire.baud);
+        EXPECT_NEAR(b.line.ms, b.wireMs, 0.0011);
+        if (b.line.byte != "**") {
+            EXPECT_EQ(b.line.byte, hex(b.wire.byte));
         }
     }
-    EXPECT_EQ(s, vpc.sent().size());
-    EXPECT_EQ(r, vpc.received().size());
+}
+
+TEST_F(LineTrace, TheLoginCodeIsMaskedWithItsEchoesAndComplements) {
+    testpc::VirtualPc vpc(config);
+    const Trace t = tracedConnection(vpc);
+    const auto [loginFirst, loginEnd] = loginLines(t);
     ASSERT_GT(loginEnd, loginFirst) << "no login block in the trace";
+    int maskedSent = 0, maskedReceived = 0;
+    for (const TracedByte& b : pairWithTheLine(t, vpc)) {
+        SCOPED_TRACE(std::string(b.sent ? "sent" : "received") + " byte " + std::to_string(b.index));
+        if (b.line.byte == "**") {
+            EXPECT_TRUE(b.inLogin);
+            if (b.sent) {
+                EXPECT_TRUE(b.wire.byte == 0x12 || b.wire.byte == 0x34);
+            }
+            ++(b.sent ? maskedSent : maskedReceived);
+        }
+        if (b.inLogin) {
+            for (const char* secret : {"12", "34", "ED", "CB"})
+                EXPECT_NE(b.line.byte, secret) << "the login code shows";
+        }
+    }
     EXPECT_EQ(maskedSent, 2);
     EXPECT_EQ(maskedReceived, 4);  // each code byte's echo and complement
+}
 
-    // Blocks: every block the module took is marked where it began, and
-    // every mark of a start is followed by its end before the next start.
+TEST_F(LineTrace, EveryBlockIsMarkedWhereItBeginsAndEndsBeforeTheNext) {
+    testpc::VirtualPc vpc(config);
+    const Trace t = tracedConnection(vpc);
     int sentMarks = 0, receivedMarks = 0, ends = 0;
     bool open = false;
     for (const Mark& m : t.marks) {

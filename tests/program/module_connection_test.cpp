@@ -15,6 +15,7 @@
 #include "obd/serial_port.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/refusing_device.h"
 #include "support/virtual_pc.h"
 
 using testpc::ms;
@@ -322,22 +323,7 @@ TEST_F(ModuleConnection, SecondConnectionLeavesNoTailOfTheFirst) {
         EXPECT_EQ(fieldBytes(ecuData, i), expectedField(shorter[i], i)) << "field " << i;
 }
 
-class RefusingDevice final : public pc::Com1Backend {
-public:
-    explicit RefusingDevice(std::string reason) : reason_(std::move(reason)) {}
-    bool open(long, std::string& error) override {
-        error = reason_;
-        return false;
-    }
-    void setSpeed(long) override {}
-    void write(unsigned char) override { ++writes; }
-    void close() override {}
-    std::string deviceName() const override { return "/dev/ttyUSB0"; }
-    static inline int writes = 0;
-
-private:
-    std::string reason_;
-};
+using testpc::RefusingDevice;
 
 struct PanelCase {
     const char* name;

@@ -12,6 +12,7 @@
 #include "obd/serial_port.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/refusing_device.h"
 #include "support/virtual_pc.h"
 
 using testpc::ms;
@@ -163,22 +164,9 @@ TEST(SerialPort, SecondCloseOnlyShowsTheMessage) {
     EXPECT_EQ(portOpen, 0);
 }
 
-class RefusingDevice final : public pc::Com1Backend {
-public:
-    bool open(long, std::string& error) override {
-        error = "Permission denied";
-        return false;
-    }
-    void setSpeed(long) override {}
-    void write(unsigned char) override { ++writes; }
-    void close() override {}
-    std::string deviceName() const override { return "/dev/ttyUSB0"; }
-    int writes = 0;
-};
-
 TEST(SerialPort, FailedOpenLeavesVectorsAndPortClosed) {
     pc::startVirtualMachine();
-    pc::useCom1(std::make_unique<RefusingDevice>());
+    pc::useCom1(std::make_unique<testpc::RefusingDevice>());
     pc::setvect(pc::VECTOR_IRQ4, foundIrq4);
     pc::setvect(pc::VECTOR_CTRL_C, foundCtrlC);
 

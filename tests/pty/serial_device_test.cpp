@@ -1,8 +1,8 @@
 // COM1 on a real pseudo-terminal through the serial device backend: the test
 // holds the master and plays the far end of the line, seeing the rate the
-// backend sets on the slave as a real cable's UART would take it. Then the
-// wake-up decisions on their own, and a connection start against
-// vantaro-sim. All waits run on the real clock: a pty is real time.
+// backend sets on the slave as a real cable's UART would take it; then a
+// connection start against vantaro-sim. All waits run on the real clock: a
+// pty is real time. (The wake-up decisions without a device are unit tests.)
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -27,7 +27,6 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
-#include "platform/serial_low_latency.h"
 #include "platform/serial_termios.h"
 #include "platform/serial_wakeup.h"
 #include "support/text_file.h"
@@ -171,10 +170,11 @@ TEST_F(SerialDevicePty, SwitchOfSpeedKeepsWhatWasReceived) {
     openCom1At5(Wakeup::Native);
     pc::com1EnableInterrupt(false);  // bytes wait in the UART's FIFO
     writeMaster(master, {0x46});
-    pc::delay(100);
+    for (int waited = 0; !(pc::com1LineStatus() & pc::LSR_DATA_READY) && waited < 2000; ++waited)
+        pc::delay(1);
+    ASSERT_TRUE(pc::com1LineStatus() & pc::LSR_DATA_READY) << "the byte at 5 baud never came";
     pc::com1SetSpeed(9600);
     writeMaster(master, {0x55, 0x01, 0x8A});
-    pc::delay(100);
     pc::com1EnableInterrupt(true);
     EXPECT_EQ(awaitReceived(4, 2000), (std::vector<unsigned char>{0x46, 0x55, 0x01, 0x8A}));
 }
@@ -270,7 +270,7 @@ TEST_F(SerialDevicePty, VanishedFarEndNeitherSpinsNorStartsAThread) {
     close(master);  // the cable is pulled
     master = -1;
     const double cpuBefore = cpuSeconds();
-    pc::delay(500);
+    pc::delay(500);  // the observation window
     EXPECT_LT(cpuSeconds() - cpuBefore, 0.1) << "the wait spun on the hung-up device";
 
     // What the program still does with the port goes nowhere, harmlessly.
@@ -367,112 +367,10 @@ TEST_F(SerialDevicePty, TraceBeginsWithTheDeviceAndWhatWasMadeOfIt) {
         << latency;
 }
 
-/* ---- the wake-up decisions ---------------------------------------------- */
-
-TEST(SerialWakeup, NativeEchoJudgedByTheFrameTime) {
-    struct Row {
-        Wakeup requested;
-        long long sinceWriteMs;
-        pc::serial::NativeEcho expected;
-    };
-    using pc::serial::NativeEcho;
-    const Row rows[] = {
-        {Wakeup::Auto, 34, NativeEcho::DrawWithBreak},  // 10 bits at 294 baud
-        {Wakeup::Native, 34, NativeEcho::Refuse},
-        {Wakeup::Auto, 0, NativeEcho::DrawWithBreak},
-        {Wakeup::Auto, 1499, NativeEcho::DrawWithBreak},
-        {Wakeup::Auto, 1500, NativeEcho::Accept},
-        {Wakeup::Auto, 2000, NativeEcho::Accept},  // a real 5-baud frame
-        {Wakeup::Native, 2001, NativeEcho::Accept},
-        {Wakeup::Native, 60000, NativeEcho::Accept},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(pc::serial::judgeNativeEcho(r.requested, r.sinceWriteMs * 1000), r.expected)
-            << r.sinceWriteMs << " ms, requested " << static_cast<int>(r.requested);
-}
-
-TEST(SerialLowLatency, TraceLineSaysWhatHappened) {
-    using Outcome = pc::serial::LowLatency::Outcome;
-    struct Row {
-        Outcome outcome;
-        int error;
-        int before;
-        int after;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {Outcome::Set, 0, 16, 1, "low latency on: latency timer 16 ms, now 1 ms"},
-        {Outcome::Set, 0, -1, -1, "low latency on: no latency timer"},  // a 16550
-        {Outcome::AlreadyOn, 0, 1, 1, "low latency already on: latency timer 1 ms"},
-        {Outcome::Refused, EPERM, 16, 16,
-         "low latency refused (Operation not permitted): latency timer 16 ms"},
-        {Outcome::NotOffered, ENOTTY, -1, -1, "low latency not offered by the driver: no latency timer"},
-    };
-    for (const Row& r : rows) {
-        pc::serial::LowLatency state;
-        state.outcome = r.outcome;
-        state.error = r.error;
-        state.timerBefore = r.before;
-        state.timerAfter = r.after;
-        EXPECT_EQ(pc::serial::describeLowLatency(state), r.expected);
-    }
-}
-
-TEST(SerialWakeup, MethodByDriver) {
-    struct Row {
-        Wakeup requested;
-        const char* driver;
-        bool onUsb;
-        Wakeup expected;
-    };
-    const Row rows[] = {
-        {Wakeup::Auto, "serial8250", false, Wakeup::Native},
-        {Wakeup::Auto, "port", false, Wakeup::Native},  // 8250 ports on newer kernels
-        {Wakeup::Auto, "", false, Wakeup::Native},      // pseudo-terminal
-        {Wakeup::Auto, "ftdi_sio", true, Wakeup::Break},
-        {Wakeup::Auto, "pl2303", true, Wakeup::Break},
-        {Wakeup::Auto, "ch341", true, Wakeup::Break},
-        {Wakeup::Auto, "cp210x", true, Wakeup::Break},
-        {Wakeup::Auto, "usbserial", true, Wakeup::Break},
-        {Wakeup::Auto, "ftdi_sio", false, Wakeup::Break},
-        {Wakeup::Auto, "some_new_adapter", true, Wakeup::Break},
-        {Wakeup::Native, "ftdi_sio", true, Wakeup::Native},
-        {Wakeup::Break, "serial8250", false, Wakeup::Break},
-        {Wakeup::Break, "", false, Wakeup::Break},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(pc::serial::chooseWakeup(r.requested, r.driver, r.onUsb), r.expected)
-            << "driver '" << r.driver << "' on usb " << r.onUsb;
-}
-
 TEST_F(SerialDevicePty, PseudoTerminalHasNoDriverAndNoUsb) {
     pc::serial::DeviceKind kind = pc::serial::deviceKind(slave);
     EXPECT_EQ(kind.driver, "");
     EXPECT_FALSE(kind.onUsb);
-}
-
-TEST(SerialWakeup, BreakScheduleOfTheAddress) {
-    // 0x46 = 0100 0110, sent least significant bit first; break on is a 0.
-    const bool expectedBreak[10] = {true, true, false, false, true, true, true, false, true, false};
-    auto edges = pc::serial::breakSchedule(0x46);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(edges[i].at_ms, i * 200) << "bit " << i;
-        EXPECT_EQ(edges[i].breakOn, expectedBreak[i]) << "bit " << i;
-    }
-    EXPECT_EQ(pc::serial::FRAME_TIME_MS, 2000);
-}
-
-TEST(SerialWakeup, BreakScheduleReadsBackAsItsByte) {
-    for (int byte = 0; byte < 256; ++byte) {
-        auto edges = pc::serial::breakSchedule(static_cast<unsigned char>(byte));
-        ASSERT_TRUE(edges[0].breakOn) << "start bit of " << byte;
-        ASSERT_FALSE(edges[9].breakOn) << "stop bit of " << byte;
-        int value = 0;
-        for (int bit = 0; bit < 8; ++bit)
-            if (!edges[bit + 1].breakOn) value |= 1 << bit;
-        ASSERT_EQ(value, byte);
-        for (int i = 1; i < 10; ++i) ASSERT_EQ(edges[i].at_ms - edges[i - 1].at_ms, 200);
-    }
 }
 
 /* ---- against vantaro-sim ------------------------------------------------ */

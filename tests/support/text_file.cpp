@@ -6,7 +6,7 @@
 namespace testpc {
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -23,6 +23,14 @@ void draw(sim::BreakFrameDecoder& d, unsigned char byte, Micros start, Micros sk
 }
 
 TEST(BreakFrame, EveryByteOfTheProgramsScheduleReadsBackAtItsEnd) {
+    for (int byte = 0; byte < 256; ++byte) {
+        // A start bit, a stop bit, every bit 200 ms long.
+        const auto edges = pc::serial::breakSchedule(static_cast<unsigned char>(byte));
+        ASSERT_TRUE(edges.front().breakOn) << "start bit of " << byte;
+        ASSERT_FALSE(edges.back().breakOn) << "stop bit of " << byte;
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            ASSERT_EQ(edges[i].at_ms, static_cast<int>(i) * 200) << "bit " << i << " of " << byte;
+    }
     for (Micros skew : {Micros(0), 90 * MS, -90 * MS}) {
         for (int byte = 0; byte < 256; ++byte) {
             sim::BreakFrameDecoder d;
