@@ -15,7 +15,11 @@
 // same connection, keep-alive window and backup made by floor_responder, a
 // minimal C program in vantaro's place, against its own vantaro-sim on the
 // same kind of pty. Every figure is shown beside the floor's and as a ratio
-// to it, so that a busy machine neither hides nor invents a regression. The
+// to it, so that a busy machine neither hides nor invents a regression: the
+// floor runs at the same time as the first session, from when that one
+// reaches its keep-alive window, so that the load of the moment weighs on
+// both alike (one after the other, a shared machine moved the ratio by
+// half either way from run to run). The
 // first session and the floor give the CPU share and context switches over
 // the keep-alive window at the options panel, the CPU share and the
 // duration of a full backup against a model of the line, and the peak
@@ -30,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -39,6 +44,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/time_units.h"
@@ -407,6 +413,9 @@ double percentile(std::vector<double> v, double p) {
 
 // ---- the runs ------------------------------------------------------------------
 
+// The first session has reached its keep-alive window: the floor starts.
+std::atomic<bool> programIdle{false};
+
 struct Run {
     bool ok = false;
     std::vector<LineEvent> timing;
@@ -465,6 +474,7 @@ Run session(const std::string& build, const std::string& dir, bool trace, Micros
         if (at == std::string::npos) failed = "the options panel";
     }
     if (!failed) {
+        if (!trace) programIdle = true;
         pumpFor(s, 2000000);  // let the panel settle into its keep-alive
         std::size_t bytes0 = s.out.size();
         double cpu0 = cpuSeconds(s.program);
@@ -749,8 +759,13 @@ int main(int argc, char** argv) {
                 "(default latencies), keep-alive window %.0f s; the floor is "
                 "%s/bench/floor_responder in its place\n",
                 build.c_str(), build.c_str(), idleUs / 1e6, build.c_str());
-    Run floor = floorSession(build, dir, idleUs);
+    Run floor;
+    std::thread floorRun([&] {
+        for (int i = 0; i < 1200 && !programIdle; ++i) usleep(100000);
+        floor = floorSession(build, dir, idleUs);
+    });
     Run plain = session(build, dir, false, idleUs);
+    floorRun.join();
     Run traced = session(build, dir, true, 20000000);
 
     // The keep-alive window at the options panel.

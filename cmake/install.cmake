@@ -16,16 +16,26 @@ install(TARGETS vantaro-breaklog LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/van
 add_custom_target(installed DEPENDS ${INSTALLED_PROGRAMS} vantaro-breaklog)
 
 file(GLOB MAN_PAGES ${PROJECT_SOURCE_DIR}/man/*.1)
-install(FILES ${MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The example long coding texts, found by the program after the current
 # directory (see platform/data_files.cpp).
 install(FILES ${PROJECT_SOURCE_DIR}/examples/strings.046 ${PROJECT_SOURCE_DIR}/examples/strings.146
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vantaro)
 
+# The guides and the manual pages as they read installed (paths of the
+# installed programs and documents), the pages compressed:
+# cmake/installed_docs.cmake.
 file(GLOB GUIDES ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${GUIDES}
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(CODE "
+  set(VANTARO_DOCS \"${GUIDES}\")
+  set(VANTARO_MAN_PAGES \"${MAN_PAGES}\")
+  set(VANTARO_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+  set(VANTARO_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(VANTARO_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(VANTARO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/installed_docs.cmake\")
+")
 
 # bash-completion loads a completion by the command's name: one script
 # serves every program.

@@ -24,6 +24,8 @@
 #include "include/start_state.h"
 #include "include/vantaro.h"
 #include "obd/backup_reader.h"
+#include "obd/line_exchange.h"
+#include "obd/undo_file.h"
 #include "platform/pc.h"
 
 namespace {
@@ -156,42 +158,144 @@ void spansOf(const short copies[][3], int copyRows, CopySpan* spans) {
     }
 }
 
-void tellOutcome(const tWriteCount& n, int lostAtLine) {
-    const int total = dataLineCount * LINE_BYTES;
-    char text[400], detail[300];
-    if (n.written == 0)
-        std::snprintf(text, sizeof text, "No se ha escrito nada en el m\xA2" "dulo desde %s",
-                      loadedName);
-    else if (n.written == total)
-        std::snprintf(text, sizeof text, "Restaurados los %d bytes (%d l\xA1nea%s) de %s", total,
-                      dataLineCount, dataLineCount == 1 ? "" : "s", loadedName);
+// ---- the write: read first, keep what was there, write what differs, read back
+
+// What the module holds by now, as far as the program knows it: filled by
+// the reads before writing and kept up to date by every write answered.
+unsigned char shadow[65536];
+unsigned char known[65536 / 8];
+// What the file says each address ends up holding (a later line wins).
+unsigned char intended[65536];
+// Per data line: read before writing, and written (some byte of it).
+unsigned char readBefore[MAX_DATA_LINES];
+unsigned char touched[MAX_DATA_LINES];
+// Where the read answers land: room for a block's 47 data bytes, away from
+// the line's values at the start of epromBuffer and the write answers at 10.
+unsigned char* const readArea = epromBuffer + 512;
+
+bool isKnown(unsigned a) { return (known[a >> 3] >> (a & 7)) & 1; }
+void setKnown(unsigned a, bool on) {
+    if (on)
+        known[a >> 3] = static_cast<unsigned char>(known[a >> 3] | (1 << (a & 7)));
     else
-        std::snprintf(text, sizeof text, "Restaurados %d de %d bytes de %s", n.written, total,
-                      loadedName);
-    detail[0] = '\0';
-    if (n.refused > 0 || n.damaged > 0 || n.lost > 0) {
-        char lost[80] = "";
-        if (n.lost > 0)
-            std::snprintf(lost, sizeof lost, "; sin respuesta en la l\xA1nea %d de %d", lostAtLine,
-                          dataLineCount);
-        std::snprintf(detail, sizeof detail, "Escrituras rechazadas %d, err\xA2neas %d%s", n.refused,
-                      n.damaged, lost);
-    }
-    setOperationNotice(text, detail);
+        known[a >> 3] = static_cast<unsigned char>(known[a >> 3] & ~(1 << (a & 7)));
+}
+unsigned addressOf(const DataLine& d, int k) { return (d.address + k) & 0xFFFF; }
+
+struct RestoreCount {
+    int toWrite;             // bytes that differ from the module's (or all, --write-all)
+    int changedLines;        // lines with a byte to write
+    int unreadBefore;        // lines that could not be read first: written whole
+    tWriteCount writes;
+    int verified;            // bytes found as the file says
+    int differing;           // bytes found otherwise
+    unsigned differ[3];      // the first of them
+    int unverifiedLines;     // written lines that could not be read back
+    int lostAt;              // the line (from 1) whose exchange never came back
+    const char* lostWhile;   // what the program was doing then
+};
+
+RestoreCount count;
+
+void lost(int line, const char* what) {
+    count.lostAt = line + 1;
+    count.lostWhile = what;
 }
 
-int writeLoadedFile(const short copies[][3], int copyRows) {
+// Reads every line before anything is written. False when the module was
+// lost meanwhile.
+bool readAllBefore() {
+    drawPanelText(18, "   Leyendo lo que tiene el m\xA2" "dulo   ");
+    drawOpProgress(0, dataLineCount);
+    for (int j = 0; j < dataLineCount; j++) {
+        const DataLine& d = dataLines[j];
+        int result;
+        const int got = readDataLine(d.address, readArea, &result);
+        if (got == EXCHANGE_LOST) {
+            lost(j, "al leer");
+            return false;
+        }
+        readBefore[j] = got == EXCHANGE_OK;
+        if (readBefore[j]) {
+            for (int k = 0; k < LINE_BYTES; k++) {
+                // A line the file gives twice is read twice from the same
+                // module: the first reading stands.
+                const unsigned a = addressOf(d, k);
+                if (!isKnown(a)) shadow[a] = readArea[k];
+                setKnown(a, true);
+            }
+        } else {
+            count.unreadBefore++;
+        }
+        drawStar();
+        drawOpProgress(j + 1, dataLineCount);
+    }
+    return true;
+}
+
+// Which bytes will be written, line by line in file order, the earlier
+// lines' writes counted in; the undo file gets the old values of every
+// line that changes.
+bool planWrites(bool writeAll, unsigned char* plan, unsigned char* changes) {
+    static unsigned char now[65536];
+    static unsigned char nowKnown[65536 / 8];
+    std::memcpy(now, shadow, sizeof now);
+    std::memcpy(nowKnown, known, sizeof nowKnown);
+    for (int j = 0; j < dataLineCount; j++) {
+        const DataLine& d = dataLines[j];
+        plan[j] = 0;
+        changes[j] = !readBefore[j];
+        for (int k = 0; k < LINE_BYTES; k++) {
+            const unsigned a = addressOf(d, k);
+            const bool same = ((nowKnown[a >> 3] >> (a & 7)) & 1) && now[a] == d.values[k];
+            if (!same) changes[j] = 1;
+            if (writeAll || !same) plan[j] = static_cast<unsigned char>(plan[j] | (1 << k));
+            now[a] = d.values[k];
+            nowKnown[a >> 3] = static_cast<unsigned char>(nowKnown[a >> 3] | (1 << (a & 7)));
+        }
+        if (changes[j]) count.changedLines++;
+        for (int k = 0; k < LINE_BYTES; k++) count.toWrite += (plan[j] >> k) & 1;
+    }
+    return count.toWrite > 0;
+}
+
+bool writeUndoFile(const unsigned char* changes, char* why, int size) {
+    if (!beginUndoFile(loadedName, count.changedLines)) {
+        std::snprintf(why, size, "No se pudo crear el fichero de deshacer: %s", pc::systemReason(errno));
+        return false;
+    }
+    for (int j = 0; j < dataLineCount; j++) {
+        if (!changes[j]) continue;
+        const DataLine& d = dataLines[j];
+        if (!readBefore[j]) {
+            addUnreadUndoLine(d.address);
+            continue;
+        }
+        unsigned char old[LINE_BYTES];
+        for (int k = 0; k < LINE_BYTES; k++) old[k] = shadow[addressOf(d, k)];
+        addUndoLine(d.address, old);
+    }
+    if (!finishUndoFile()) {
+        std::snprintf(why, size, "No se pudo escribir %s: %s", undoFileName(), pc::systemReason(errno));
+        return false;
+    }
+    return true;
+}
+
+// Writes the planned bytes in file order, a long coding byte's copies held
+// together against a termination. The result of the last answer read.
+int writePlanned(const unsigned char* plan, const short copies[][3], int copyRows) {
     static CopySpan spans[64];
     if (copyRows > static_cast<int>(sizeof spans / sizeof spans[0]))
         copyRows = static_cast<int>(sizeof spans / sizeof spans[0]);
     spansOf(copies, copyRows, spans);
 
-    tWriteCount n = {0, 0, 0, 0};
     int error = 0;
     int holds = 0;
-    int lostAtLine = 0;
+    bool gone = false;
+    drawPanelText(18, "   Escribiendo lo que difiere    ");
     drawOpProgress(0, dataLineCount);
-    for (int j = 0; j < dataLineCount && error >= 0; j++) {
+    for (int j = 0; j < dataLineCount && !gone; j++) {
         const DataLine& d = dataLines[j];
         std::memcpy(epromBuffer, d.values, LINE_BYTES);
         for (int k = 0; k < LINE_BYTES; k++) {
@@ -201,15 +305,26 @@ int writeLoadedFile(const short copies[][3], int copyRows) {
                     pc::holdTermination();
                     holds++;
                 }
-            sendWriteEprom((d.address + k) & 0xFFFF, epromBuffer[k]);
-            // Behind the line's values, which are still to be written.
-            error = readBlock(epromBuffer + 10, 0, TITLE_WRITE_ANSWER);
-            countWriteAnswer(n, error);
-            if (error < 0) {
-                lostAtLine = j + 1;
-                break;
+            if ((plan[j] >> k) & 1) {
+                touched[j] = 1;
+                const unsigned a = addressOf(d, k);
+                // Behind the line's values, which are still to be written.
+                const int got = writeDataByte(static_cast<int>(a), epromBuffer[k], epromBuffer + 10, &error);
+                if (got == EXCHANGE_OK) count.writes.written++;
+                if (got == EXCHANGE_REFUSED) count.writes.refused++;
+                if (got == EXCHANGE_DAMAGED) count.writes.damaged++;
+                // Answered or not, the module may or may not hold it now.
+                shadow[a] = epromBuffer[k];
+                setKnown(a, got == EXCHANGE_OK);
+                if (got == EXCHANGE_LOST) {
+                    count.writes.lost++;
+                    if (error >= 0) error = RESULT_TIMEOUT;
+                    lost(j, "al escribir");
+                    gone = true;
+                    break;
+                }
+                drawStar();
             }
-            drawStar();
             bool released = false;
             for (int r = 0; r < copyRows; r++)
                 if (spans[r].last == i && spans[r].first < i) {
@@ -221,11 +336,164 @@ int writeLoadedFile(const short copies[][3], int copyRows) {
             // takes effect here, before the next byte's copies begin.
             if (released && holds == 0) pc::delay(0);
         }
-        if (error >= 0) drawOpProgress(j + 1, dataLineCount);
+        if (!gone) drawOpProgress(j + 1, dataLineCount);
     }
     // A restore the module cut short leaves nothing held.
     for (; holds > 0; holds--) pc::releaseTermination();
-    tellOutcome(n, lostAtLine);
+    return error;
+}
+
+void compareLine(const DataLine& d, const unsigned char* held) {
+    for (int k = 0; k < LINE_BYTES; k++) {
+        const unsigned a = addressOf(d, k);
+        if (held[k] == intended[a]) {
+            count.verified++;
+            continue;
+        }
+        if (count.differing < 3) count.differ[count.differing] = a;
+        count.differing++;
+    }
+}
+
+// Reads back every line written and compares what the module holds with
+// the file; a line left alone was compared when it was read first. False
+// when the module was lost meanwhile.
+bool verifyAll() {
+    drawPanelText(18, "    Comprobando lo escrito     ");
+    drawOpProgress(0, dataLineCount);
+    for (int j = 0; j < dataLineCount; j++) {
+        const DataLine& d = dataLines[j];
+        if (!touched[j]) {
+            unsigned char held[LINE_BYTES];
+            for (int k = 0; k < LINE_BYTES; k++) held[k] = shadow[addressOf(d, k)];
+            compareLine(d, held);
+            continue;
+        }
+        int result;
+        const int got = readDataLine(d.address, readArea, &result);
+        if (got == EXCHANGE_LOST) {
+            lost(j, "al comprobar");
+            return false;
+        }
+        if (got == EXCHANGE_OK)
+            compareLine(d, readArea);
+        else
+            count.unverifiedLines++;
+        drawStar();
+        drawOpProgress(j + 1, dataLineCount);
+    }
+    return true;
+}
+
+const char* plural(int n) { return n == 1 ? "" : "s"; }
+
+// The outcome on the prompt row and the two rows of detail.
+void tellOutcome(bool verify, bool undoWritten) {
+    const int total = dataLineCount * LINE_BYTES;
+    char first[160], second[200];
+    const tWriteCount& n = count.writes;
+    bool failed = count.differing > 0 || count.lostAt > 0 || count.unverifiedLines > 0;
+    // What was written, with the file's name and, where the row is short
+    // for it, without: the verdict behind it must show whole.
+    char named[400], bare[120];
+    if (n.written == 0 && count.toWrite > 0) {
+        std::snprintf(named, sizeof named, "No se ha escrito nada en el m\xA2" "dulo desde %s", loadedName);
+        std::snprintf(bare, sizeof bare, "No se ha escrito nada en el m\xA2" "dulo");
+    } else if (count.toWrite == 0) {
+        std::snprintf(named, sizeof named, "El m\xA2" "dulo ya ten\xA1" "a %s", loadedName);
+        std::snprintf(bare, sizeof bare, "El m\xA2" "dulo ya ten\xA1" "a la copia");
+    } else if (n.written == count.toWrite) {
+        std::snprintf(named, sizeof named, "Restaurado%s %d byte%s de %s", plural(n.written), n.written,
+                      plural(n.written), loadedName);
+        std::snprintf(bare, sizeof bare, "Restaurado%s %d byte%s", plural(n.written), n.written,
+                      plural(n.written));
+    } else {
+        std::snprintf(named, sizeof named, "Restaurados %d de %d bytes de %s", n.written,
+                      count.toWrite, loadedName);
+        std::snprintf(bare, sizeof bare, "Restaurados %d de %d bytes", n.written, count.toWrite);
+        failed = true;
+    }
+    char verdict[120] = "";
+    if (!verify) {
+        std::snprintf(verdict, sizeof verdict, ", sin verificar (--no-verify)");
+    } else if (count.differing > 0) {
+        char where[40] = "";
+        for (int i = 0; i < count.differing && i < 3; i++)
+            std::snprintf(where + std::strlen(where), sizeof where - std::strlen(where), "%s%04X",
+                          i ? " " : "", count.differ[i]);
+        std::snprintf(verdict, sizeof verdict, "; %d byte%s difiere%s: %s%s", count.differing,
+                      plural(count.differing), count.differing == 1 ? "" : "n", where,
+                      count.differing > 3 ? "..." : "");
+    } else if (count.lostAt == 0 && count.unverifiedLines > 0) {
+        std::snprintf(verdict, sizeof verdict, "; sin poder comprobar %d l\xA1nea%s",
+                      count.unverifiedLines, count.unverifiedLines == 1 ? "" : "s");
+    } else if (count.lostAt == 0) {
+        std::snprintf(verdict, sizeof verdict, ", verificados %d bytes", count.verified);
+    }
+    char shown[500];
+    std::snprintf(shown, sizeof shown, "%s%s", named, verdict);
+    if (std::strlen(shown) > 70) std::snprintf(shown, sizeof shown, "%s%s", bare, verdict);
+
+    first[0] = '\0';
+    if (undoWritten)
+        std::snprintf(first, sizeof first, "Lo anterior queda en %s (%d l\xA1nea%s)", undoFileName(),
+                      count.changedLines, count.changedLines == 1 ? "" : "s");
+    else if (total > 0 && count.toWrite == 0)
+        std::snprintf(first, sizeof first, "Nada que escribir: las %d l\xA1neas ya estaban as\xA1",
+                      dataLineCount);
+    second[0] = '\0';
+    int at = 0;
+    if (n.refused > 0 || n.damaged > 0)
+        at += std::snprintf(second + at, sizeof second - at, "Escrituras rechazadas %d, err\xA2neas %d; ",
+                            n.refused, n.damaged);
+    if (count.unreadBefore > 0)
+        at += std::snprintf(second + at, sizeof second - at, "sin leer antes %d; ", count.unreadBefore);
+    if (count.unverifiedLines > 0 && count.differing > 0)
+        at += std::snprintf(second + at, sizeof second - at, "sin poder comprobar %d l\xA1nea%s; ",
+                            count.unverifiedLines, count.unverifiedLines == 1 ? "" : "s");
+    if (damagedLineCount > 0)
+        at += std::snprintf(second + at, sizeof second - at, "da\xA4" "adas en la copia %d (desde %04X); ",
+                            damagedLineCount, firstDamagedAddress);
+    if (count.lostAt > 0)
+        at += std::snprintf(second + at, sizeof second - at, "sin respuesta %s la l\xA1nea %d de %d; ",
+                            count.lostWhile, count.lostAt, dataLineCount);
+    if (at >= 2) second[at - 2] = '\0';
+    char detail[400];
+    std::snprintf(detail, sizeof detail, "%s%s%s", first, first[0] && second[0] ? "\n" : "", second);
+    setOperationNotice(shown, detail, failed);
+}
+
+int writeLoadedFile(const short copies[][3], int copyRows) {
+    static unsigned char plan[MAX_DATA_LINES];
+    static unsigned char changes[MAX_DATA_LINES];
+    count = RestoreCount{};
+    std::memset(known, 0, sizeof known);
+    std::memset(touched, 0, sizeof touched);
+    for (int j = 0; j < dataLineCount; j++)
+        for (int k = 0; k < LINE_BYTES; k++) intended[addressOf(dataLines[j], k)] = dataLines[j].values[k];
+
+    const bool verify = pc::verifyWrites();
+    if (!readAllBefore()) {
+        tellOutcome(verify, false);
+        return RESULT_TIMEOUT;
+    }
+    bool undoWritten = false;
+    int error = 0;
+    if (planWrites(pc::writeEveryByte(), plan, changes)) {
+        // What is there is kept on the disk before anything changes.
+        if (count.changedLines > 0) {
+            char why[400];
+            if (!writeUndoFile(changes, why, sizeof why)) {
+                setOperationNotice(why, NOTHING_WRITTEN, true);
+                return -1;
+            }
+            undoWritten = true;
+        }
+        error = writePlanned(plan, copies, copyRows);
+    }
+    if (count.lostAt == 0 && verify) verifyAll();
+    tellOutcome(verify, undoWritten);
+    if (count.lostAt > 0) return RESULT_TIMEOUT;
     return error;
 }
 

@@ -6,7 +6,8 @@
 // - SIGTERM, SIGHUP and SIGQUIT become a termination request that the
 //   program takes at its next waiting point; SIGINT calls whatever vector
 //   0x23 holds (the system's action asks for termination, the program's
-//   handler while the port is open does nothing).
+//   handler while the port is open does nothing; the terminal then says
+//   for a few seconds, on the prompt row, that Escape leaves).
 // - SIGTSTP suspends the program at its next waiting point, the terminal
 //   given back first; while COM1 is open it does nothing, since a stopped
 //   program would let the module drop the link. SIGCONT redraws the whole
@@ -35,6 +36,8 @@ bool suspendPending = false;
 
 int signalFd = -1;
 
+const char HOW_TO_LEAVE[] = "Ctrl-C no corta la conexi\xA2n: pulse Esc para volver al men\xA3";
+
 void takenSet(sigset_t& set) {
     sigemptyset(&set);
     for (int s : TAKEN) sigaddset(&set, s);
@@ -57,7 +60,11 @@ bool takeSignals(short) {
     signalfd_siginfo info;
     while (read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
         switch (static_cast<int>(info.ssi_signo)) {
-        case SIGINT: getvect(VECTOR_CTRL_C)(); break;
+        case SIGINT:
+            getvect(VECTOR_CTRL_C)();
+            // The link's own handler does nothing: say what does.
+            if (com1IsOpen()) terminalNotice(HOW_TO_LEAVE, 4000000);
+            break;
         case SIGWINCH:
         case SIGCONT: redrawPending = true; break;
         case SIGTSTP:

@@ -37,6 +37,10 @@ void terminalRefresh();
 long terminalCellsSent();
 // Picks up a new terminal size and redraws everything at the next refresh.
 void terminalResized();
+// A word of the platform's own over the program's prompt row (row 23, from
+// column 5), for `forUs`: `text` in code page 437. The cell model, the
+// program's screen, is not changed; its cells come back afterwards.
+void terminalNotice(const char* text, Micros forUs);
 // Calls of terminalResized with the terminal taken, for tests that must know
 // a resize was taken before they go on.
 long terminalResizesTaken();

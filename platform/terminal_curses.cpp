@@ -95,6 +95,27 @@ bool lookKnown = false;
 
 KeyDecoder decoder;
 
+// The platform's notice over row 23, columns 5 to 74 (0-based 4 to 73),
+// short of the spinner at column 76.
+const int NOTICE_ROW = 22;
+const int NOTICE_FROM = 4;
+const int NOTICE_TO = 74;
+Cell notice[SCREEN_COLUMNS];
+bool noticeShown = false;
+Micros noticeUntil = 0;
+
+// The cell the terminal is to show: the model's, or the notice's.
+const Cell& shownCell(const ScreenGrid& grid, int y, int x) {
+    if (noticeShown && y == NOTICE_ROW && x >= NOTICE_FROM && x < NOTICE_TO) return notice[x];
+    return grid[y][x];
+}
+
+// The notice's cells are to be drawn again (it came, or it went).
+void forgetNoticeCells() {
+    for (int x = NOTICE_FROM; x < NOTICE_TO; ++x) known[NOTICE_ROW][x] = false;
+    sentChanges = screenChanges() - 1;
+}
+
 const char* capability(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
     return s && s != reinterpret_cast<char*>(-1) ? s : nullptr;
@@ -189,6 +210,14 @@ void moveTo(int row, int column) {
     cursorColumn = column;
 }
 
+// The bytes that show a code page 437 byte; their count.
+int glyph(unsigned char ch, char* text) {
+    if (unicode) return encodeUtf8(cp437ToUnicode(ch), text);
+    text[0] = cp437ToAscii(ch);
+    text[1] = '\0';
+    return 1;
+}
+
 void drawCell(int x, int y, const Cell& c) {
     const int row = originY + y;
     const int column = originX + x;
@@ -197,12 +226,7 @@ void drawCell(int x, int y, const Cell& c) {
     moveTo(row, column);
     setLook(lookOf(c.attr));
     char text[5];
-    if (unicode) {
-        encodeUtf8(cp437ToUnicode(c.ch), text);
-    } else {
-        text[0] = cp437ToAscii(c.ch);
-        text[1] = '\0';
-    }
+    glyph(c.ch, text);
     putText(text);
     // At the last column the cursor waits at the margin, wherever that is.
     if (++cursorColumn >= terminalColumns) cursorRow = -1;
@@ -226,15 +250,72 @@ void placeScreen() {
     sentValid = false;
 }
 
+bool startsWith(const char* text, const char* start) {
+    return text && std::strncmp(text, start, std::strlen(start)) == 0;
+}
+
+// How this terminal is made larger, where the program's own request did
+// not do it.
+const char* howToGrow() {
+    const char* term = std::getenv("TERM");
+    if (std::getenv("TMUX") || startsWith(term, "tmux"))
+        return "En tmux: tmux resize-window -x 80 -y 25";
+    if (startsWith(term, "linux")) return "En la consola: un tipo de letra menor (setfont)";
+    return "Arrastre el borde de la ventana, o escriba: resize -s 25 80";
+}
+
+void putLine(int row, const char* text) {
+    put(tiparm(caps.cup, row, 0));
+    const int room = terminalColumns < 80 ? terminalColumns : 80;
+    terminalOutputAppend(text, std::strlen(text) < static_cast<std::size_t>(room)
+                                   ? std::strlen(text)
+                                   : static_cast<std::size_t>(room));
+}
+
 void showTooSmall() {
     lookKnown = false;
     put(caps.sgr0);
     put(caps.clear);
     char text[80];
-    std::snprintf(text, sizeof text, "Agrande el terminal a 80x25 (ahora %dx%d)", terminalColumns, terminalLines);
-    text[terminalColumns < static_cast<int>(sizeof text) ? terminalColumns : sizeof text - 1] = '\0';
-    putText(text);
+    std::snprintf(text, sizeof text, "Agrande el terminal a 80x25 (ahora %dx%d)", terminalColumns,
+                  terminalLines);
+    putLine(0, text);
+    if (terminalLines > 1) putLine(1, howToGrow());
     cursorRow = -1;
+}
+
+// Most terminals open at 80x24. An emulator that honours xterm's window
+// operation grows at once when asked; the size it had is given back at
+// the end. The Linux console has no such operation.
+int sizeBeforeRows = 0;
+int sizeBeforeColumns = 0;
+
+void askForRoom() {
+    if (!tooSmall || startsWith(std::getenv("TERM"), "linux")) return;
+    char request[32];
+    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
+                  terminalLines > SCREEN_ROWS ? terminalLines : SCREEN_ROWS,
+                  terminalColumns > SCREEN_COLUMNS ? terminalColumns : SCREEN_COLUMNS);
+    putText(request);
+    terminalOutputSend();
+    const int rows = terminalLines;
+    const int cols = terminalColumns;
+    for (int i = 0; i < 30 && rows == terminalLines && cols == terminalColumns; ++i) {
+        usleep(10000);
+        placeScreen();
+    }
+    if (rows != terminalLines || cols != terminalColumns) {
+        sizeBeforeRows = rows;
+        sizeBeforeColumns = cols;
+    }
+}
+
+void giveSizeBack() {
+    if (sizeBeforeRows == 0) return;
+    char request[32];
+    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt", sizeBeforeRows, sizeBeforeColumns);
+    putText(request);
+    sizeBeforeRows = sizeBeforeColumns = 0;
 }
 
 // Everything the terminal shows of the program starts and ends here.
@@ -293,7 +374,9 @@ bool describeTerminal(std::string& error) {
     }
     int status = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-        error = std::string("cannot use the terminal type '") + term + "'";
+        error = std::string("cannot use the terminal type '") + term +
+                "': no description of it is installed; try TERM=xterm-256color, or install "
+                "the package ncurses-term";
         return false;
     }
     caps = Capabilities{capability("cup"),   capability("cub1"),  capability("clear"),
@@ -311,6 +394,26 @@ bool describeTerminal(std::string& error) {
         return false;
     }
     return true;
+}
+
+// Before cell x of row y: when the cursor stands left of it on its row and
+// the cells between, unchanged and in the look in force, take fewer bytes
+// than a move, they are sent again instead (text then also reaches the
+// terminal in one piece).
+void bridgeTo(const ScreenGrid& grid, int y, int x) {
+    const int row = originY + y;
+    const int from = cursorColumn - originX;
+    if (row != cursorRow || !lookKnown || from < 0 || from >= x) return;
+    const std::size_t moveBytes = std::strlen(tiparm(caps.cup, row, originX + x));
+    std::size_t bytes = 0;
+    char text[5];
+    for (int i = from; i < x; ++i) {
+        const Cell& c = shownCell(grid, y, i);
+        if (!known[y][i] || !(lookOf(c.attr) == current)) return;
+        bytes += static_cast<std::size_t>(glyph(c.ch, text));
+        if (bytes >= moveBytes) return;
+    }
+    for (int i = from; i < x; ++i) drawCell(i, y, shownCell(grid, y, i));
 }
 
 void sendUpdate() {
@@ -336,12 +439,13 @@ void sendUpdate() {
     const std::size_t CELL_ROOM = 96;
     for (int y = 0; y < SCREEN_ROWS; ++y)
         for (int x = 0; x < SCREEN_COLUMNS; ++x) {
-            const Cell& c = grid[y][x];
+            const Cell& c = shownCell(grid, y, x);
             if (known[y][x] && c.ch == sent[y][x].ch && c.attr == sent[y][x].attr) continue;
             if (terminalOutputRoom() < CELL_ROOM) {
                 sentChanges = screenChanges() - 1;  // the rest next time
                 continue;
             }
+            bridgeTo(grid, y, x);
             drawCell(x, y, c);
             sent[y][x] = c;
             known[y][x] = true;
@@ -378,6 +482,7 @@ bool terminalStart(std::string& error) {
     suspended = false;
     enterScreen();
     placeScreen();
+    askForRoom();
     return true;
 }
 
@@ -385,6 +490,7 @@ void terminalStop() {
     if (!started) return;
     started = false;
     leaveScreen();
+    giveSizeBack();
     // A terminal that stopped reading is not waited for long.
     terminalOutputClose(1000);
     giveTerminalModesBack();
@@ -410,12 +516,29 @@ void terminalRefresh() {
         enterScreen();
         suspended = false;
     }
+    if (noticeShown && eventClock().now() >= noticeUntil) {
+        noticeShown = false;
+        forgetNoticeCells();
+    }
     // What the terminal has not taken yet goes first; until it has, the
     // model alone follows the program.
     terminalOutputSend();
     if (!terminalOutputIdle()) return;
     sendUpdate();
     terminalOutputSend();
+}
+
+void terminalNotice(const char* text, Micros forUs) {
+    if (!started) return;
+    const std::size_t length = std::strlen(text);
+    for (int x = NOTICE_FROM; x < NOTICE_TO; ++x) {
+        const std::size_t i = static_cast<std::size_t>(x - NOTICE_FROM);
+        notice[x] = Cell{static_cast<unsigned char>(i < length ? text[i] : ' '),
+                         static_cast<unsigned char>(YELLOW_ON_BROWN)};
+    }
+    noticeShown = true;
+    noticeUntil = eventClock().now() + forUs;
+    forgetNoticeCells();
 }
 
 void terminalResized() {

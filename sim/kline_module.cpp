@@ -401,6 +401,10 @@ struct Module::State {
                     sendBlock(TITLE_WRITE_ANSWER, data);
                     return;
                 }
+                if (covers(address, 1, config.faults.misplaceWriteAt)) {
+                    address = static_cast<std::uint16_t>(address - 0x100);
+                    data[1] = static_cast<std::uint8_t>(address >> 8);
+                }
                 if (!store(address, data[3])) {
                     sendBlock(TITLE_REFUSED, {});
                     return;
@@ -522,6 +526,7 @@ const std::vector<Deviation>& Module::deviations() const { return s_->checker.de
 const std::vector<ReceivedBlock>& Module::blocks() const { return s_->blocks; }
 const std::vector<EepromWrite>& Module::writes() const { return s_->writes; }
 long Module::readRequests() const { return s_->readRequests; }
+long Module::blocksSent() const { return s_->moduleBlocks; }
 int Module::wakeups() const { return s_->wakeups; }
 
 bool Module::linkUp() const {

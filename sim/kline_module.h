@@ -50,6 +50,7 @@ struct Faults {
     long refuseReadAt = -1;     // a read request that covers it is refused
     long refuseWriteAt = -1;    // a write to it is refused
     long loseWriteAt = -1;      // a write to it is answered as done, but not kept
+    long misplaceWriteAt = -1;  // a write to it is kept 0x100 lower, as its answer says
 };
 
 struct Config {
@@ -108,6 +109,9 @@ public:
     const std::vector<ReceivedBlock>& blocks() const;
     const std::vector<EepromWrite>& writes() const;
     long readRequests() const;
+    // Blocks the module has sent, from 0 over all connections (the faults'
+    // block indexes count them).
+    long blocksSent() const;
     int wakeups() const;
     bool linkUp() const;
     bool loggedIn() const;

@@ -77,7 +77,7 @@ const int EXIT_STUCK = 3;
 const int EXIT_KEYS = 4;
 const int EXIT_SETUP = 5;
 
-enum class Kind { Good, Silent, Corrupt, Signal };
+enum class Kind { Good, Silent, Corrupt, Signal, LongLength, Stray, WrongEcho };
 
 struct Case {
     Kind kind;
@@ -110,6 +110,8 @@ struct Outcome {
     std::string failure;  // empty when ok
     double virtualSeconds = 0;
     long moduleBytes = 0;  // bytes the module put on the line (echoes excluded)
+    long moduleBlocks = 0;   // blocks the module sent
+    long programBytes = 0;   // bytes the program put on the line
     bool backupReplaced = false;
     int unequalCopies = 0;  // long coding rows of the module whose copies differ
     int phase = OTHER;
@@ -179,10 +181,12 @@ std::string restoreText() {
     return t;
 }
 
-// A complete backup: 352 lines, the last data line at 0x51F8.
+// A complete backup: 352 lines, the last data line at 0x51F8, every one of
+// its 320 lines a data line (none a damaged line's comment).
+std::map<unsigned, unsigned> bytesOf(const std::string& text);
 bool completeBackup(const std::string& text) {
     long lines = std::count(text.begin(), text.end(), '\n');
-    if (lines != 352) return false;
+    if (lines != 352 || bytesOf(text).size() != 2560) return false;
     std::size_t last = text.rfind("\r\n", text.size() - 3);
     return last != std::string::npos && text.compare(last + 2, 8, "0051F8: ") == 0;
 }
@@ -264,6 +268,8 @@ const std::pair<const char*, FieldOf> REPORT_FIELDS[] = {
     {"failure", &Outcome::failure},
     {"virtual_seconds", &Outcome::virtualSeconds},
     {"module_bytes", &Outcome::moduleBytes},
+    {"module_blocks", &Outcome::moduleBlocks},
+    {"program_bytes", &Outcome::programBytes},
     {"backup_replaced", &Outcome::backupReplaced},
     {"unequal_copies", &Outcome::unequalCopies},
     {"deviation_count", &Outcome::deviationCount},
@@ -335,25 +341,54 @@ void checkPort(int endedBy, std::vector<std::string>& failures) {
     if (pc::com1InterruptEnabled()) failures.push_back("receive interrupt left on");
 }
 
-// ANTESnnn.out: the old values a write kept, whole: a header and data lines,
-// nothing a restore could not take.
-bool isUndoFile(const std::string& name) {
+// The bytes the data lines of a backup text give, by address.
+std::map<unsigned, unsigned> bytesOf(const std::string& text) {
+    std::map<unsigned, unsigned> bytes;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        unsigned address;
+        unsigned char values[LINE_BYTES];
+        if (parseBackupLine(line.c_str(), &address, values) != BACKUP_LINE_DATA) continue;
+        for (int k = 0; k < LINE_BYTES; ++k) bytes[(address + k) & 0xFFFF] = values[k];
+    }
+    return bytes;
+}
+
+// ANTESnnn.out: the old values a write kept, whole: a header and data lines
+// (and the lines it could not read first, marked so), nothing a restore
+// could not take. Where it holds a line of the restore's file, it holds what
+// the module had there: its first values, or the file's (a restore cut
+// short and begun again); never a value the module did not send.
+bool isUndoFile(const std::string& name, std::vector<std::string>& failures) {
     unsigned n = 0;
     char rest = 0;
     if (std::sscanf(name.c_str(), "ANTES%3u.out%c", &n, &rest) != 1 || name.size() != 12) return false;
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) return false;
+    const std::map<unsigned, unsigned> restored = bytesOf(run.restore);
+    const sim::Eeprom first = sim::defaultEeprom(sim::Family::F1C0);
     tBackupReader reader;
     startBackupRead(reader, f);
     unsigned address;
     unsigned char values[LINE_BYTES];
-    int data = 0, other = 0;
+    int lines = 0, other = 0;
     for (int kind; (kind = nextBackupLine(reader, &address, values)) != BACKUP_LINE_END;) {
-        if (kind == BACKUP_LINE_DATA) data++;
-        else if (kind != BACKUP_LINE_COMMENT && kind != BACKUP_LINE_EMPTY) other++;
+        if (kind == BACKUP_LINE_DAMAGED) lines++;
+        if (kind == BACKUP_LINE_DATA) {
+            lines++;
+            for (int k = 0; k < LINE_BYTES; ++k) {
+                const unsigned a = (address + k) & 0xFFFF;
+                const auto r = restored.find(a);
+                const bool corrupt = run.c->kind == Kind::Corrupt && values[k] == (first[a] ^ 0xFF);
+                if (r != restored.end() && values[k] != first[a] && values[k] != r->second && !corrupt)
+                    failures.push_back(name + ": a value the module never held at " + std::to_string(a));
+            }
+        } else if (kind == BACKUP_LINE_INCOMPLETE) {
+            other++;
+        }
     }
     std::fclose(f);
-    return data > 0 && other == 0 && reader.partNumber[0] != '\0';
+    return lines > 0 && other == 0 && reader.partNumber[0] != '\0';
 }
 
 // The backup old or whole, the restore's file untouched, nothing else left.
@@ -375,10 +410,64 @@ void checkFiles(Outcome& o, std::vector<std::string>& failures) {
                 failures.push_back("a short dump beside a backup that was replaced");
                 continue;
             }
-            if (name.compare(0, 5, "ANTES") == 0 && isUndoFile(name)) continue;
+            if (name.compare(0, 5, "ANTES") == 0 && isUndoFile(name, failures)) continue;
             failures.push_back("file left: " + name);
         }
         closedir(d);
+    }
+}
+
+// No data line of a backup holds a value the module did not send, and no
+// byte of the module one it neither held nor was asked to hold: the restore's
+// file, and the long coding save's bit 0 (any long coding copy may take a
+// copy's value of its row, as a save that makes unequal copies whole does;
+// the rows of both families, as a corrupted identification may name the
+// other). A byte the line corrupted (its bits inverted, the module none the
+// wiser) is what the program received: that value is the module's too.
+void checkValues(const sim::Module& m, const Case& c, const Outcome& o,
+                 std::vector<std::string>& failures) {
+    const sim::Eeprom first = sim::defaultEeprom(sim::Family::F1C0);
+    const bool corrupt = c.kind == Kind::Corrupt;
+    const auto sent = [&](unsigned a, unsigned v) {
+        return v == first[a] || (corrupt && v == (first[a] ^ 0xFFu));
+    };
+    // The backup comes before the restore: it can only hold the module's first values.
+    for (const char* name : {BACKUP, SHORT_BACKUP}) {
+        if (name == BACKUP && !o.backupReplaced) continue;
+        for (const auto& [a, v] : bytesOf(testpc::readFile(name)))
+            if (!sent(a, v)) {
+                failures.push_back(std::string(name) + ": a data line the module did not send, at " +
+                                   std::to_string(a));
+                break;
+            }
+    }
+    const std::map<unsigned, unsigned> restored = bytesOf(run.restore);
+    std::vector<const short*> rows = longCodingRows();
+    for (const auto& row : ecuAddress_1J0) rows.push_back(row);
+    for (const ComfortDoor& door : comfortDoors)
+        for (int k = 0; k < DOOR_CODING_BYTES; ++k) rows.push_back(door.table1J0[k]);
+    std::map<unsigned, std::set<unsigned>> coding;
+    for (const short* row : rows) {
+        std::set<unsigned> allowed = {0x01};
+        for (int k = 0; k < 3; ++k) {
+            const unsigned a = static_cast<unsigned short>(row[k]);
+            const auto r = restored.find(a);
+            for (unsigned v : {static_cast<unsigned>(first[a]), r == restored.end() ? first[a] : r->second}) {
+                allowed.insert({v, v ^ 1u});
+                if (corrupt) allowed.insert({v ^ 0xFFu, v ^ 0xFEu});
+            }
+        }
+        for (int k = 0; k < 3; ++k) coding[static_cast<unsigned short>(row[k])].insert(allowed.begin(), allowed.end());
+    }
+    for (unsigned a = 0; a < 65536; ++a) {
+        const unsigned v = m.eeprom(static_cast<std::uint16_t>(a));
+        const auto r = restored.find(a);
+        const auto k = coding.find(a);
+        if (sent(a, v) || (r != restored.end() && v == r->second) ||
+            (k != coding.end() && k->second.count(v)))
+            continue;
+        failures.push_back("the module holds a value nobody asked for at " + std::to_string(a));
+        break;
     }
 }
 
@@ -446,6 +535,8 @@ void finishRun(int endedBy) {
     o.virtualSeconds = pc::eventClock().now() / 1e6;
     o.endedBy = endedBy;
     o.moduleBytes = static_cast<long>(run.line->received().size() - run.line->sent().size());
+    o.moduleBlocks = m.blocksSent();
+    o.programBytes = static_cast<long>(run.line->sent().size());
     o.phase = run.phase;
     o.signalPhase = run.signalPhase;
     o.deviationCount = static_cast<long>(m.deviations().size());
@@ -455,6 +546,7 @@ void finishRun(int endedBy) {
     std::vector<std::string> failures;
     checkPort(endedBy, failures);
     checkFiles(o, failures);
+    checkValues(m, c, o, failures);
     checkLongCoding(m, c, o, failures);
     checkSilence(c, o, failures);
     checkSignal(c, o, failures);
@@ -500,6 +592,9 @@ private:
     sim::Config config;
     if (c.kind == Kind::Silent) config.faults.silentFromByte = c.position;
     if (c.kind == Kind::Corrupt) config.faults.corruptByte = c.position;
+    if (c.kind == Kind::LongLength) config.faults.longLengthBlock = c.position;
+    if (c.kind == Kind::Stray) config.faults.strayBeforeBlock = c.position;
+    if (c.kind == Kind::WrongEcho) config.faults.wrongEchoByte = c.position;
 
     pc::startVirtualMachine();
     auto owned = std::make_unique<ReportingLine>(std::make_unique<pc::SimulatedLine>(config));
@@ -577,6 +672,9 @@ std::string describe(const Case& c) {
     case Kind::Good: return "good run";
     case Kind::Silent: return "silent from byte " + std::to_string(c.position);
     case Kind::Corrupt: return "byte " + std::to_string(c.position) + " corrupted";
+    case Kind::LongLength: return "block " + std::to_string(c.position) + " one byte too long";
+    case Kind::Stray: return "a stray byte before block " + std::to_string(c.position);
+    case Kind::WrongEcho: return "echo of program byte " + std::to_string(c.position) + " wrong";
     case Kind::Signal:
         return std::string(strsignal(c.signal)) + " at " + std::to_string(c.at / 1e6) + " s";
     }
@@ -726,7 +824,8 @@ void usage() {
                  "  --list       one line per failed case (default: the first 20)\n"
                  "  --signals    signals at moments of every phase instead of module faults,\n"
                  "               with a restore of a whole backup (K: every K-th module byte)\n"
-                 "  --only silent|corrupt N   one case, its directory kept\n");
+                 "  --only silent|corrupt|long|stray|echo N   one case, its directory kept\n"
+                 "               (long, stray: N is a module block; echo: a program byte)\n");
 }
 
 struct Options {
@@ -740,8 +839,12 @@ struct Options {
 
 // --only KIND N: the kind is the option's value, the position the word after it.
 bool parseOnly(const std::string& kind, const char* position, Options& options) {
-    if (kind != "silent" && kind != "corrupt") {
-        std::fprintf(stderr, "fault-matrix: --only takes silent or corrupt, not '%s'\n", kind.c_str());
+    const std::map<std::string, Kind> kinds = {{"silent", Kind::Silent}, {"corrupt", Kind::Corrupt},
+                                               {"long", Kind::LongLength}, {"stray", Kind::Stray},
+                                               {"echo", Kind::WrongEcho}};
+    if (kinds.count(kind) == 0) {
+        std::fprintf(stderr, "fault-matrix: --only takes silent, corrupt, long, stray or echo, not '%s'\n",
+                     kind.c_str());
         return false;
     }
     long long n = 0;
@@ -749,7 +852,7 @@ bool parseOnly(const std::string& kind, const char* position, Options& options) 
         std::fprintf(stderr, "fault-matrix: --only %s needs a byte position from 0\n", kind.c_str());
         return false;
     }
-    options.only = Case{kind == "silent" ? Kind::Silent : Kind::Corrupt, static_cast<long>(n)};
+    options.only = Case{kinds.at(kind), static_cast<long>(n)};
     return true;
 }
 
@@ -879,16 +982,26 @@ bool runGood(Runner& runner, const std::string& base, GoodRun& good) {
     return true;
 }
 
-// The fault cases' outcomes summed up, silent [0] and corrupted [1].
+// The fault kinds, in the order of the tally.
+const Kind FAULT_KINDS[] = {Kind::Silent, Kind::Corrupt, Kind::LongLength, Kind::Stray, Kind::WrongEcho};
+const int KINDS = 5;
+const char* const KIND_NAMES[KINDS] = {"silent", "corrupted", "long", "stray", "echo"};
+int kindIndex(Kind kind) {
+    for (int k = 0; k < KINDS; ++k)
+        if (FAULT_KINDS[k] == kind) return k;
+    return 0;
+}
+
+// The fault cases' outcomes summed up, by kind.
 struct FaultTally {
-    long failures = 0, replaced[2] = {0, 0}, kept[2] = {0, 0}, unequal[2] = {0, 0},
-         withDeviations[2] = {0, 0};
-    double maxVirtual[2] = {0, 0};
+    long failures = 0, replaced[KINDS] = {}, kept[KINDS] = {}, unequal[KINDS] = {},
+         withDeviations[KINDS] = {}, runs[KINDS] = {};
+    double maxVirtual[KINDS] = {};
     double longestToPanel[3] = {0, 0, 0};  // by phase
     double longestToMenu[3] = {0, 0, 0};
     long toldCases[3] = {0, 0, 0};
     std::map<std::string, long> kinds;  // checker deviations, over all runs
-    std::map<std::string, long> reasons[2];
+    std::map<std::string, long> reasons[KINDS];
     std::vector<std::string> failed;
 };
 
@@ -896,7 +1009,8 @@ FaultTally tallyFaults(const std::vector<Case>& cases, const std::vector<Outcome
     FaultTally t;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Outcome& o = outcomes[i];
-        const int k = cases[i].kind == Kind::Silent ? 0 : 1;
+        const int k = kindIndex(cases[i].kind);
+        ++t.runs[k];
         if (!o.ok) {
             ++t.failures;
             ++t.reasons[k][o.failure];
@@ -927,10 +1041,14 @@ void reportFaults(const FaultTally& t, const GoodRun& good, const Options& optio
     std::printf("runs: %zu (sample every %ld-th position)\n", runs, options.sample);
     std::printf("silent positions: %ld  corrupted positions: %ld\n", silentPositions,
                 corruptPositions);
+    std::printf("out of step: block one byte too long %ld, stray byte before a block %ld "
+                "(every %ld-th of %ld module blocks), wrong echo %ld (of %ld program bytes)\n",
+                t.runs[2], t.runs[3], options.sample, good.outcome.moduleBlocks, t.runs[4],
+                good.outcome.programBytes);
     std::printf("failures: %ld\n", t.failures);
     std::printf("wall time: %.1f s (%ld jobs)\n", wall, options.jobs);
-    const char* names[2] = {"silent", "corrupted"};
-    for (int k = 0; k < 2; ++k) {
+    const char* const* names = KIND_NAMES;
+    for (int k = 0; k < KINDS; ++k) {
         std::printf("%-9s: backup complete and in place %ld, old file kept %ld; "
                     "runs with checker deviations %ld; long coding copies left unequal %ld; "
                     "longest run %.3f s virtual\n",
@@ -944,7 +1062,7 @@ void reportFaults(const FaultTally& t, const GoodRun& good, const Options& optio
     std::printf("silent module to the main menu (the panel's key 0.2 s after it shows): backup "
                 "longest %.3f s, restore longest %.3f s\n",
                 t.longestToMenu[IN_BACKUP], t.longestToMenu[IN_RESTORE]);
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < KINDS; ++k) {
         for (const auto& [why, n] : t.reasons[k])
             std::printf("%-9s failures: %6ld  %s\n", names[k], n, why.c_str());
     }
@@ -973,6 +1091,15 @@ int runFaults(Runner& runner, const GoodRun& good, const Options& options,
         cases.push_back(Case{Kind::Corrupt, n});
         ++corruptPositions;
     }
+    // Out of step: an answer one byte longer than it says, a stray byte
+    // before it, at every block of the module; a wrong echo of every byte
+    // of the program.
+    for (long n = 0; n < good.outcome.moduleBlocks; n += options.sample) {
+        cases.push_back(Case{Kind::LongLength, n});
+        cases.push_back(Case{Kind::Stray, n});
+    }
+    for (long n = 0; n < good.outcome.programBytes; n += options.sample)
+        cases.push_back(Case{Kind::WrongEcho, n});
     const std::vector<Outcome> outcomes = runner.run(cases, good.bound);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();

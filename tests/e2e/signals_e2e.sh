@@ -9,8 +9,9 @@
 #                   temporary file is left;
 #   backup:QUIT     the same with SIGQUIT, taken as SIGTERM is: exit 131;
 #   keepalive:HUP   SIGHUP while the connection keeps alive: exit 129;
-#   keepalive:INT   SIGINT there changes nothing: the program goes on, and
-#                   Escape and "q" end it with 0;
+#   keepalive:INT   SIGINT there changes nothing: the program goes on,
+#                   saying on the prompt row for a few seconds that Escape
+#                   leaves, and Escape and "q" end it with 0;
 #   keepalive:TSTP  nor does SIGTSTP: the program is not stopped and keeps
 #                   the link alive.
 # After each run the terminal's settings (stty -g in the pane) and the
@@ -77,6 +78,13 @@ keepalive) spinner_turns || fail "the spinner does not turn" ;;
 esac
 kill -"$sig" "$pid"
 
+if [ "$sig" = INT ]; then
+    wait_for "Ctrl-C no corta la conexión: pulse Esc para volver al menú" 2
+    screen_row 23 | grep -qF "Ctrl-C no corta" || fail "the word on Ctrl-C is not on the prompt row"
+    spinner_turns || fail "the spinner is hidden or stopped under the word on Ctrl-C"
+    wait_gone "Ctrl-C no corta" 8
+    screen_row 23 | grep -qF "Pulse opción" || fail "the prompt did not come back after the word on Ctrl-C"
+fi
 if [ "$sig" = INT ] || [ "$sig" = TSTP ]; then
     observe 1
     kill -0 "$pid" 2>/dev/null || fail "SIG$sig ended the program while the port was open"

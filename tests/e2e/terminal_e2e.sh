@@ -73,10 +73,13 @@ screen | grep -q '[^ -~]' && fail "non-ASCII output in the C locale"
 send Escape
 expect_exit 0 5
 
-# Too small: a notice, the program going on; grown to 80x25: the screen.
+# Too small: a notice that says how to grow the terminal (tmux does not
+# take the program's own request), the program going on; grown to 80x25:
+# the screen.
 resize 70 20
 run_program "env TERM=screen-256color $BIN --simulate"
 wait_for "80x25" 5
+wait_for "resize -s 25 80" 1
 resize 80 25
 wait_for "▒▒▒▒▒" 5
 kill -TERM "$(program_pid)"

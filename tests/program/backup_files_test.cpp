@@ -176,8 +176,10 @@ TEST(Backup, RestoringADumpWritesEveryDataByteOnceInFileOrder) {
     ASSERT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
 
     const sim::Eeprom original = vpc.module().image();
+    // Every byte other than the file's, so that every one is written.
     for (unsigned w = 1; w <= 5; ++w)
-        for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a) vpc.module().setEeprom(a, 0x00);
+        for (unsigned a = 0x1000u * w; a < 0x1000u * w + 0x200; ++a)
+            vpc.module().setEeprom(a, static_cast<std::uint8_t>(~original[a]));
     const std::size_t writesBefore = vpc.module().writes().size();
     const int result = testpc::runInConnection([&] { return restoreCCM(name.c_str(), nullptr, 0); });
     EXPECT_EQ(result, 0);
@@ -258,11 +260,13 @@ TEST_P(RestoreReader, WritesExactlyTheDataLines) {
     const ReaderCase& c = GetParam();
     TempDir dir;
     testpc::VirtualPc vpc;
+    pc::setWriteEveryByte(true);  // every byte of the file, whatever the module holds
     const BlocksDuring restore = restoreOf(vpc, dir.file("EDITADO.out"), c.file);
     EXPECT_EQ(restore.result, 0);
     EXPECT_EQ(writesOf(vpc.module()), c.writes);
-    // Nothing but the writes goes to the module.
-    EXPECT_EQ(restore.blocks, c.writes.size());
+    // Nothing but the writes goes to the module, and each line's read before
+    // and read back.
+    EXPECT_EQ(restore.blocks, c.writes.size() + 2 * (c.writes.size() / 8));
     EXPECT_TRUE(vpc.module().deviations().empty());
 }
 
@@ -337,6 +341,7 @@ TEST(Backup, RestoreAndCompareReadEveryFileAlike) {
         SCOPED_TRACE(what);
         TempDir dir;
         testpc::VirtualPc vpc;
+        pc::setWriteEveryByte(true);
         const std::string name = dir.file("UNO.out");
         writeFile(name, contents);
         bool refused = false;
@@ -559,9 +564,13 @@ TEST(Backup, SilenceDuringRestoreEndsItAtOnceAndTheNoticeCounts) {
               }),
               -1);
     EXPECT_EQ(writesOf(module), run(0x1000, {1, 2, 3, 4, 5, 6, 7, 8}) + run(0x2000, {0x11, 0x12}));
-    EXPECT_EQ(spinnerSteps(starBefore, starAfter), 9 % 4);
-    EXPECT_EQ(std::string(operationNotice()), "Restaurados 9 de 24 bytes de " + name);
-    EXPECT_STREQ(operationDetail(), "Escrituras rechazadas 0, err\xA2neas 0; sin respuesta en la l\xA1nea 2 de 3");
+    // A step for each line read first, then one for each byte written.
+    EXPECT_EQ(spinnerSteps(starBefore, starAfter), (3 + 9) % 4);
+    // The name does not fit the row beside the numbers.
+    EXPECT_EQ(std::string(operationNotice()), "Restaurados 9 de 24 bytes");
+    EXPECT_TRUE(operationFailed());
+    EXPECT_EQ(std::string(operationDetail()), "Lo anterior queda en " + dir.file("ANTES001.out") +
+                                                  " (3 l\xA1neas)\nsin respuesta al escribir la l\xA1nea 2 de 3");
     // Nothing went out after the unanswered write: neither the rest of the
     // second line nor the third line.
     const std::vector<unsigned char> sent = gpc.vpc->sentBytes(9600);
@@ -581,19 +590,111 @@ TEST(Backup, RestoreToAModuleThatRefusesEveryWriteSaysNothingWasWritten) {
     writeFile(name, "1000: 1 2 3 4 5 6 7 8\r\n2000: 11 12 13 14 15 16 17 18\r\n");
     EXPECT_EQ(testpc::runInConnection([&] { return restoreCCM(name.c_str(), nullptr, 0); }), RESULT_BAD_TITLE);
     EXPECT_TRUE(vpc.module().writes().empty());
-    EXPECT_EQ(std::string(operationNotice()), "No se ha escrito nada en el m\xA2" "dulo desde " + name);
-    EXPECT_STREQ(operationDetail(), "Escrituras rechazadas 16, err\xA2neas 0");
+    EXPECT_EQ(std::string(operationNotice()),
+              "No se ha escrito nada en el m\xA2" "dulo; sin poder comprobar 2 l\xA1neas");
+    EXPECT_TRUE(operationFailed());
+    // Neither line could be read first: both are written whole, and kept in
+    // the undo file as lines it could not read.
+    EXPECT_EQ(std::string(operationDetail()),
+              "Lo anterior queda en " + dir.file("ANTES001.out") + " (2 l\xA1neas)\n"
+              "Escrituras rechazadas 16, err\xA2neas 0; sin leer antes 2");
     EXPECT_TRUE(testpc::screenShows("L\xA1nea 2 de 2"));
 }
 
-TEST(Backup, RestoreOfACompleteFileSaysHowMuchWasWritten) {
-    TempDir dir;
+TEST(Backup, RestoreOfWhatTheModuleHoldsWritesNothingAndVerifiesEveryByte) {
+    TempDir dir(TempDir::Enter::yes);
     testpc::VirtualPc vpc;
-    const std::string name = dir.file("TODO.out");
+    const std::string name = "TODO.out";
     ASSERT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
     ASSERT_EQ(testpc::runInConnection([&] { return restoreCCM(name.c_str(), nullptr, 0); }), 0);
-    EXPECT_EQ(std::string(operationNotice()), "Restaurados los 2560 bytes (320 l\xA1neas) de " + name);
-    EXPECT_STREQ(operationDetail(), "");
+    // The module holds the file already: one read a line, no write, no undo file.
+    EXPECT_EQ(std::string(operationNotice()), "El m\xA2" "dulo ya ten\xA1" "a TODO.out, verificados 2560 bytes");
+    EXPECT_FALSE(operationFailed());
+    EXPECT_STREQ(operationDetail(), "Nada que escribir: las 320 l\xA1neas ya estaban as\xA1");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"TODO.out"});
+}
+
+// A restore reads each line first and writes only the bytes that differ,
+// keeps the old values of every line it changes in an undo file, and reads
+// back every line it wrote: its outcome is what the module holds. The file
+// is a backup of the module; each case changes the module (or the module's
+// behaviour) before the restore.
+TEST(Backup, RestoreWritesWhatDiffersKeepsWhatWasThereAndReadsItBack) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned> changed;  // module bytes set to other values than the file's
+        std::function<void(sim::Faults&)> fault;
+        bool writeAll, verify;
+        std::size_t writes;  // kept by the module
+        long reads;
+        std::string notice;
+        bool failed;
+        std::vector<unsigned> undoLines;  // lines of the undo file; none: no undo file
+        int unreadLine;                   // the undo file's line that could not be read first
+    };
+    const std::vector<unsigned> ten = {0x1000, 0x1001, 0x1008, 0x2050, 0x2057,
+                                       0x3100, 0x3101, 0x4000, 0x51F8, 0x51FF};
+    const auto none = [](sim::Faults&) {};
+    const std::vector<Case> cases = {
+        {"the module holds the file", {}, none, false, true, 0, 320,
+         "El m\xA2" "dulo ya ten\xA1" "a COPIA.out, verificados 2560 bytes", false, {}, -1},
+        {"ten bytes differ", ten, none, false, true, 10, 320 + 6,
+         "Restaurados 10 bytes de COPIA.out, verificados 2560 bytes", false,
+         {0x1000, 0x1008, 0x2050, 0x3100, 0x4000, 0x51F8}, -1},
+        {"every byte, when told", {0x2050}, none, true, true, 2560, 640,
+         "Restaurados 2560 bytes de COPIA.out, verificados 2560 bytes", false, {0x2050}, -1},
+        {"a line that refuses reads is written whole, never verified", {},
+         [](sim::Faults& f) { f.refuseReadAt = 0x2052; }, false, true, 8, 321,
+         "Restaurados 8 bytes de COPIA.out; sin poder comprobar 1 l\xA1nea", true, {0x2050}, 0x2050},
+        {"a write answered but not kept", {0x2050},
+         [](sim::Faults& f) { f.loseWriteAt = 0x2050; }, false, true, 0, 321,
+         "Restaurado 1 byte de COPIA.out; 1 byte difiere: 2050", true, {0x2050}, -1},
+        {"a write kept at another address", {0x21B4},
+         [](sim::Faults& f) { f.misplaceWriteAt = 0x21B4; }, false, true, 1, 321,
+         "Restaurado 1 byte de COPIA.out; 1 byte difiere: 21B4", true, {0x21B0}, -1},
+        {"not verified when told", {0x2050}, none, false, false, 1, 320,
+         "Restaurado 1 byte de COPIA.out, sin verificar (--no-verify)", false, {0x2050}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir(TempDir::Enter::yes);
+        {
+            testpc::VirtualPc good;
+            ASSERT_EQ(testpc::runInConnection([&] { return dumpCCM("COPIA.out"); }), 0);
+        }
+        sim::Config config;
+        c.fault(config.faults);
+        testpc::VirtualPc vpc(config);
+        pc::setWriteEveryByte(c.writeAll);
+        pc::setVerifyWrites(c.verify);
+        const sim::Eeprom file = vpc.module().image();
+        for (unsigned a : c.changed) vpc.module().setEeprom(a, static_cast<std::uint8_t>(~file[a]));
+        const sim::Eeprom before = vpc.module().image();
+        testpc::runInConnection([&] { return restoreCCM("COPIA.out", nullptr, 0); });
+        EXPECT_EQ(vpc.module().writes().size(), c.writes);
+        EXPECT_EQ(vpc.module().readRequests(), c.reads);
+        EXPECT_EQ(std::string(operationNotice()), c.notice);
+        EXPECT_EQ(operationFailed(), c.failed);
+        if (!c.failed) {
+            EXPECT_TRUE(vpc.module().image() == file);
+        }
+        if (c.undoLines.empty()) {
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"COPIA.out"});
+            continue;
+        }
+        // The undo file: the module's values of every line that changed, as
+        // they were before the first write; a line not read first, marked so.
+        Lines expected;
+        for (unsigned a : c.undoLines)
+            expected.push_back(static_cast<int>(a) == c.unreadLine
+                                   ? "; 002050: -- -- -- -- -- -- -- -- da\xA4" "ada: no se pudo leer antes de escribir, no se restaura"
+                                   : dataLine(a, before));
+        const Lines undo = crlfLines(readFile("ANTES001.out"));
+        ASSERT_GE(undo.size(), 12u);
+        EXPECT_EQ(Lines(undo.begin() + 12, undo.end()), expected);
+        EXPECT_EQ(std::string(operationDetail()).rfind("Lo anterior queda en ANTES001.out", 0), 0u)
+            << operationDetail();
+    }
 }
 
 // A module of our own that answers every read request with a 0xEF block of

@@ -884,9 +884,10 @@ TEST_F(MenuSession, AFileOfAnotherModuleIsWrittenOnlyAfterS) {
     for (char yes : {'s', 'S'}) {
         keys("2otro");
         key('\r');
-        key(yes, [](int) {
-            EXPECT_EQ(std::string(operationNotice()).substr(0, 46),
-                      "Restaurados los 8 bytes (1 l\xA1nea) de otro.out");
+        key(yes, [yes](int) {
+            EXPECT_EQ(std::string(operationNotice()),
+                      yes == 's' ? "Restaurados 8 bytes de otro.out, verificados 8 bytes"
+                                 : "El m\xA2" "dulo ya ten\xA1" "a otro.out, verificados 8 bytes");
         });
     }
     run();

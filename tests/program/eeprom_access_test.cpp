@@ -280,10 +280,24 @@ std::vector<std::pair<unsigned, Bytes>> undoLines(const char* name, std::string&
     return out;
 }
 
-TEST(LongCodingStore, TheOldValuesOfTheLinesWrittenAreOnTheDiskBeforeTheFirstWrite) {
+struct UndoCase {
+    const char* name;
+    sim::Family family;
+    const short (*table)[3];
+    int rows;
+    std::vector<int> changed;   // bytes changed
+    std::vector<unsigned> kept;  // the lines the undo file holds
+};
+
+std::ostream& operator<<(std::ostream& out, const UndoCase& c) { return out << c.name; }
+
+class LongCodingUndo : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(LongCodingUndo, TheOldValuesOfTheLinesWrittenAreOnTheDiskBeforeTheFirstWrite) {
+    const UndoCase& c = GetParam();
     testpc::TempDir dir{testpc::TempDir::Enter::yes};
     sim::Config config;
-    config.family = sim::Family::F1J0;
+    config.family = c.family;
     testpc::GatedPc gpc(config);
     sim::Module& module = gpc.gate->module();
     const sim::Eeprom before = module.image();
@@ -295,12 +309,12 @@ TEST(LongCodingStore, TheOldValuesOfTheLinesWrittenAreOnTheDiskBeforeTheFirstWri
         }
         return false;
     };
-    unsigned char conf[6] = {}, orig[6] = {};
+    unsigned char conf[10] = {}, orig[10] = {};
     testpc::runInConnection([&] {
-        readLongCoding(ecuAddress_1J0, 6, conf);
-        std::copy(conf, conf + 6, orig);
-        conf[0] ^= 0x80;  // 0x10B8, 0x10BE, 0x10C4: the lines 0x10B8 and 0x10C0
-        return saveLongCoding(ecuAddress_1J0, 6, conf, orig);
+        readLongCoding(c.table, c.rows, conf);
+        std::copy(conf, conf + c.rows, orig);
+        for (int k : c.changed) conf[k] ^= 0x80;
+        return saveLongCoding(c.table, c.rows, conf, orig);
     });
     EXPECT_TRUE(seen);
     EXPECT_TRUE(onDiskAtFirstWrite);
@@ -310,14 +324,27 @@ TEST(LongCodingStore, TheOldValuesOfTheLinesWrittenAreOnTheDiskBeforeTheFirstWri
     std::string modulePart = reinterpret_cast<const char*>(ecuData.partNumber);
     modulePart.erase(modulePart.find_last_not_of(' ') + 1);
     EXPECT_EQ(part, modulePart);  // what the restore holds against the module's
-    ASSERT_EQ(lines.size(), 2u);
-    for (std::size_t l = 0; l < 2; l++) {
-        const unsigned a = 0x10B8 + 8 * l;
+    ASSERT_EQ(lines.size(), c.kept.size());
+    for (std::size_t l = 0; l < lines.size(); l++) {
+        const unsigned a = c.kept[l];
         EXPECT_EQ(lines[l].first, a);
         EXPECT_EQ(lines[l].second, Bytes(before.begin() + a, before.begin() + a + 8));
     }
-    EXPECT_EQ(module.eeprom(0x10BE), before[0x10BE] ^ 0x80);
+    EXPECT_EQ(codingSave.written, static_cast<int>(c.changed.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LongCodingUndo,
+    ::testing::Values(
+        // 0x10B8, 0x10BE, 0x10C4.
+        UndoCase{"OtherFamilyByte0", sim::Family::F1J0, ecuAddress_1J0, 6, {0}, {0x10B8, 0x10C0}},
+        // 0x1106-0x1108 straddle two lines.
+        UndoCase{"Family1C0Byte2", sim::Family::F1C0, ecuAddress_1C0, 8, {2}, {0x1100, 0x1108}},
+        UndoCase{"Family1C0Bytes0And7", sim::Family::F1C0, ecuAddress_1C0, 8, {0, 7},
+                 {0x1100, 0x1110}},
+        // 0x2028, 0x2055, 0x2082.
+        UndoCase{"DoorByte9", sim::Family::F1C0, LFAddress_1C0, 10, {9}, {0x2028, 0x2050, 0x2080}}),
+    [](const ::testing::TestParamInfo<UndoCase>& c) { return std::string(c.param.name); });
 
 TEST(LongCodingStore, WithoutRoomForTheOldValuesNothingIsWritten) {
     testpc::TempDir dir{testpc::TempDir::Enter::yes};

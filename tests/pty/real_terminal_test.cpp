@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,7 +91,7 @@ class RealTerminal : public ::testing::Test {
 protected:
     void start(void (*body)(), bool asJob = false) {
         winsize ws{};
-        ws.ws_row = 25;
+        ws.ws_row = static_cast<unsigned short>(rows_);
         ws.ws_col = 80;
         int slave = -1;
         ASSERT_EQ(openpty(&master_, &slave, nullptr, nullptr, &ws), 0);
@@ -106,8 +108,9 @@ protected:
             dup2(slave, STDIN_FILENO);
             dup2(slave, STDOUT_FILENO);
             close(slave);
-            setenv("TERM", "xterm-256color", 1);
+            setenv("TERM", term_, 1);
             setenv("LC_ALL", "C.UTF-8", 1);
+            unsetenv("TMUX");
             // The platform as a fresh process has it, whatever tests ran
             // before in this one (vector 0x23 among them).
             pc::resetPlatform();
@@ -127,6 +130,20 @@ protected:
                 ssize_t n = read(master_, buf, sizeof buf);
                 if (n <= 0) return;
                 screenBytes_.fetch_add(static_cast<int>(n));
+                std::lock_guard<std::mutex> lock(outputLock_);
+                output_.append(buf, static_cast<std::size_t>(n));
+                // An emulator that honours xterm's request to resize.
+                const std::size_t request = output_.find("\x1b[8;", resizeSeen_);
+                if (honoursResize_ && request != std::string::npos) {
+                    unsigned rows = 0, cols = 0;
+                    if (std::sscanf(output_.c_str() + request, "\x1b[8;%u;%ut", &rows, &cols) == 2) {
+                        resizeSeen_ = request + 1;
+                        winsize granted{};
+                        granted.ws_row = static_cast<unsigned short>(rows);
+                        granted.ws_col = static_cast<unsigned short>(cols);
+                        ioctl(master_, TIOCSWINSZ, &granted);
+                    }
+                }
             }
         });
     }
@@ -189,6 +206,29 @@ protected:
     bool reaped_ = false;
     std::thread drain_;
     std::atomic<int> screenBytes_{0};
+    // The terminal the child gets, and what the test's emulator does.
+    int rows_ = 25;
+    const char* term_ = "xterm-256color";
+    bool honoursResize_ = false;
+    std::mutex outputLock_;
+    std::string output_;
+    std::size_t resizeSeen_ = 0;
+
+    // Ready for another child in the same test.
+    void again() {
+        TearDown();
+        master_ = reports_ = -1;
+        child_ = -1;
+        reaped_ = false;
+        screenBytes_ = 0;
+        output_.clear();
+        resizeSeen_ = 0;
+    }
+
+    std::string output() {
+        std::lock_guard<std::mutex> lock(outputLock_);
+        return output_;
+    }
 };
 
 TEST_F(RealTerminal, TerminalKeysBecomePcCodes) {
@@ -439,6 +479,56 @@ TEST_F(RealTerminal, SuspendKeyAtTheMenusGivesTheTerminalBackAndRedrawsOnContinu
     type("q");
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_TRUE(terminalRestored());
+}
+
+// Reports the cells the first refresh sent, then waits for 'q'.
+void reportCellsAtStart() {
+    pc::delay(1);
+    const long sent = pc::terminalCellsSent();
+    report(static_cast<unsigned char>(sent >> 8));
+    report(static_cast<unsigned char>(sent & 0xFF));
+    while (pc::getch() != 'q') {
+    }
+}
+
+// At 80x24 the program asks the terminal for 80x25 (xterm's window
+// operation), gives the old size back at the end where it was granted, and
+// otherwise says how to grow the terminal.
+TEST_F(RealTerminal, AskedTooSmallATerminalGrowsOrIsToldHow) {
+    struct Case {
+        const char* term;
+        bool honours;
+        bool asks;
+        bool drawn;  // the screen, not the notice
+        const char* told;
+    } const cases[] = {
+        {"xterm-256color", true, true, true, nullptr},
+        {"xterm-256color", false, true, false, "resize -s 25 80"},
+        {"linux", true, false, false, "setfont"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + (c.honours ? ", honours the request" : ", ignores it"));
+        rows_ = 24;
+        term_ = c.term;
+        honoursResize_ = c.honours;
+        start(reportCellsAtStart);
+        const std::string cells = reports(2);
+        EXPECT_EQ(cellsOf(cells) >= 2000, c.drawn) << cellsOf(cells) << " cells";
+        type("q");
+        EXPECT_EQ(exitStatus(), 0);
+        if (drain_.joinable()) drain_.join();  // all the child wrote
+        const std::string shown = output();
+        const std::size_t asked = shown.find("\x1b[8;25;80t");
+        EXPECT_EQ(asked != std::string::npos, c.asks);
+        const bool givenBack = shown.find("\x1b[8;24;80t", asked == std::string::npos ? 0 : asked) !=
+                               std::string::npos;
+        EXPECT_EQ(givenBack, c.asks && c.honours) << "the old size given back only once granted";
+        if (c.told) {
+            EXPECT_NE(shown.find(c.told), std::string::npos);
+        }
+        EXPECT_NE(shown.find("Agrande el terminal") != std::string::npos, c.drawn);
+        again();
+    }
 }
 
 // COM1 open with nothing on the line.

@@ -78,7 +78,9 @@ TEST(CommandLine, TerminalsWithoutCursorAddressingAreRefused) {
     } const cases[] = {
         {"dumb", "vantaro: terminal type 'dumb' cannot place the cursor; a full-screen terminal is needed"},
         {nullptr, "vantaro: TERM is not set; a full-screen terminal is needed"},
-        {"no-such-terminal-type", "vantaro: cannot use the terminal type 'no-such-terminal-type'"},
+        {"no-such-terminal-type",
+         "vantaro: cannot use the terminal type 'no-such-terminal-type': no description of it is "
+         "installed; try TERM=xterm-256color, or install the package ncurses-term"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term ? c.term : "(unset)");

@@ -23,8 +23,8 @@ TEST(FaultMatrixOptions, BadOnlyCasesAreRefused) {
         const char* says;
     };
     const Case cases[] = {
-        {"--only bogus 3", "--only takes silent or corrupt, not 'bogus'"},
-        {"--only Silent 3", "--only takes silent or corrupt"},
+        {"--only bogus 3", "--only takes silent, corrupt, long, stray or echo, not 'bogus'"},
+        {"--only Silent 3", "--only takes silent, corrupt, long, stray or echo"},
         {"--only silent x", "needs a byte position"},
         {"--only corrupt -1", "needs a byte position"},
         {"--sample 0", "usage"},

@@ -39,13 +39,27 @@ TEST(Install, GnuLayoutUnderThePrefix) {
     for (const char* program : {"vantaro", "vantaro-sim", "vantaro-compare"}) {
         SCOPED_TRACE(program);
         EXPECT_TRUE(isFile(prefix + "/bin/" + program, true));
-        EXPECT_TRUE(isFile(prefix + "/share/man/man1/" + program + ".1"));
+        EXPECT_TRUE(isFile(prefix + "/share/man/man1/" + program + ".1.gz"));
         EXPECT_TRUE(isFile(prefix + "/share/bash-completion/completions/" + program));
     }
     for (const char* file : {"share/vantaro/strings.046", "share/vantaro/strings.146",
                              "share/doc/vantaro/LICENSE", "share/doc/vantaro/README.md",
                              "share/doc/vantaro/user-guide.md"})
         EXPECT_TRUE(isFile(prefix + "/" + file)) << file;
+
+    // Installed, the guide and the pages name the installed programs and
+    // documents, not the source tree's build/ and docs/.
+    EXPECT_EQ(run("zcat '" + prefix + "/share/man/man1/vantaro-sim.1.gz'", output), 0);
+    EXPECT_NE(output.find(prefix + "/share/doc/vantaro/simulator.md"), std::string::npos) << output;
+    EXPECT_EQ(run("cat '" + prefix + "/share/doc/vantaro/user-guide.md'", output), 0);
+    EXPECT_NE(output.find("\nvantaro-sim --link /tmp/kline"), std::string::npos);
+    EXPECT_EQ(output.find("build/vantaro-sim"), std::string::npos);
+    EXPECT_NE(output.find("./build/vantaro_0.1_amd64.deb"), std::string::npos);  // made in the source
+    for (const char* page : {"vantaro", "vantaro-sim", "vantaro-compare"}) {
+        EXPECT_EQ(run(std::string("zcat '") + prefix + "/share/man/man1/" + page + ".1.gz'", output), 0);
+        EXPECT_EQ(output.find(" docs/"), std::string::npos) << page;
+        EXPECT_EQ(output.find("build/"), std::string::npos) << page;
+    }
 
     EXPECT_EQ(run("'" + prefix + "/bin/vantaro' --version", output), 0);
     EXPECT_EQ(output.rfind("vantaro ", 0), 0u) << output;

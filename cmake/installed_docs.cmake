@@ -1,0 +1,49 @@
+# Run by `cmake --install` (install(CODE) in install.cmake): the documents
+# and manual pages as they read once installed. In the source they name the
+# programs under build/ and the guides under docs/; installed, the programs
+# are on PATH and the guides in the documentation directory. Manual pages go
+# in compressed, as man expects them.
+#
+# Set by the caller: VANTARO_DOCS, VANTARO_MAN_PAGES (source files), and the
+# GNU directories relative to the prefix: VANTARO_DOCDIR, VANTARO_MANDIR,
+# VANTARO_LIBDIR, VANTARO_DATADIR.
+
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+set(stage "$ENV{DESTDIR}")
+
+function(installed_text source out)
+  file(READ "${source}" text)
+  # The breaklog library first: its path holds "build/" too.
+  string(REPLACE "/path/to/build/libvantaro-breaklog.so" "${prefix}/${VANTARO_LIBDIR}/vantaro/libvantaro-breaklog.so" text "${text}")
+  string(REPLACE "build/libvantaro-breaklog.so" "${prefix}/${VANTARO_LIBDIR}/vantaro/libvantaro-breaklog.so" text "${text}")
+  # The programs by name, not build/vantaro_0.1_amd64.deb nor build/bench/.
+  string(REGEX REPLACE "(\\./)?build/(vantaro(-sim|-compare)?)([^A-Za-z0-9_.-]|$)" "\\2\\4" text "${text}")
+  string(REGEX REPLACE "(^|[^A-Za-z0-9_./-])docs/([a-z-]+\\.md)" "\\1${prefix}/${VANTARO_DOCDIR}/\\2" text "${text}")
+  string(REPLACE "/usr/share/doc/vantaro/" "${prefix}/${VANTARO_DOCDIR}/" text "${text}")
+  string(REPLACE "examples/strings." "${prefix}/${VANTARO_DATADIR}/vantaro/strings." text "${text}")
+  file(WRITE "${out}" "${text}")
+  set(CMAKE_INSTALL_MANIFEST_FILES ${CMAKE_INSTALL_MANIFEST_FILES} "${out}" PARENT_SCOPE)
+endfunction()
+
+set(docdir "${stage}${prefix}/${VANTARO_DOCDIR}")
+file(MAKE_DIRECTORY "${docdir}")
+foreach(doc ${VANTARO_DOCS})
+  get_filename_component(name "${doc}" NAME)
+  message(STATUS "Installing: ${docdir}/${name}")
+  installed_text("${doc}" "${docdir}/${name}")
+endforeach()
+
+set(mandir "${stage}${prefix}/${VANTARO_MANDIR}/man1")
+file(MAKE_DIRECTORY "${mandir}")
+foreach(page ${VANTARO_MAN_PAGES})
+  get_filename_component(name "${page}" NAME)
+  message(STATUS "Installing: ${mandir}/${name}.gz")
+  installed_text("${page}" "${mandir}/${name}")
+  file(REMOVE "${mandir}/${name}.gz")
+  execute_process(COMMAND gzip -9n "${mandir}/${name}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${mandir}/${name}")
+  endif()
+  list(REMOVE_ITEM CMAKE_INSTALL_MANIFEST_FILES "${mandir}/${name}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${mandir}/${name}.gz")
+endforeach()
