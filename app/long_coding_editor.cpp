@@ -53,7 +53,7 @@ static int nextReadByte(int from, int step, int addrCount) {
         if (k > addrCount - 1) k = 0;
         if (isRead(k)) return k;
     }
-    return from + step < 0 ? addrCount - 1 : from + step > addrCount - 1 ? 0 : from + step;
+    return from;
 }
 
 // "byte 2" or "bytes 2, 5", of the bytes with `flag`, into text.
@@ -172,7 +172,6 @@ int handleLongCoding(const char* intro, int* option, int* subOption, const short
         for (int k = 0; k < addrCount; k++) origConf[k] = conf[k];
         // The first byte that was read; byte 0 when none was.
         curByte = isRead(0) ? 0 : nextReadByte(0, 1, addrCount);
-        if (!isRead(curByte)) curByte = 0;
         draw(intro, addrCount, texts);
         drawReadNote(addrCount);
         return 0;

@@ -201,7 +201,9 @@ int unequalCopiesInBackup(const char* fileName, const short copies[][3], int row
 
 /* ---- obd/backup_restore.cpp --------------------------------------------- */
 
-// Reads and checks the whole file first, then writes it. `copies` lists the
+// Reads and checks the whole file first, then reads the module's lines,
+// keeps those that change in an undo file, writes what differs and reads it
+// back (obd/backup_restore.cpp). `copies` lists the
 // three EEPROM addresses of every long coding byte of the connected module:
 // a termination waits while some of a byte's copies are written and others
 // not yet. When the file's header names another part number than the

@@ -11,12 +11,22 @@
 //   and says why; a line the backup marked damaged is skipped;
 // - when its header names another part number than the connected module's,
 //   the restore stops before writing and the menu asks the user;
+// - every data line is read from the module first (one 8-byte read), and
+//   only the bytes that differ from it are written (every byte with
+//   --write-all); a line that cannot be read first is written whole;
+// - the old values of every line that changes go to an undo file
+//   (obd/undo_file.h), whole on the disk before the first write; without
+//   it nothing is written;
+// - every line written is read back and compared with the file (unless
+//   --no-verify): the outcome is what the module holds, and a difference or
+//   a line that cannot be read back is a failure;
+// - a damaged answer (obd/line_exchange.h) is never taken for the module's;
 // - an answer that never comes ends the restore: the module is gone;
 // - while some copies of a long coding byte are written and others of the
 //   same byte are still to come, a termination request waits, so that it
 //   never leaves the three copies unequal;
-// - the panel shows which line is being written, and the outcome is left in
-//   operationNotice().
+// - the panel shows the pass (read, write, read back) and its line, and the
+//   outcome is left in operationNotice().
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -396,7 +406,7 @@ void tellOutcome(bool verify, bool undoWritten) {
     // What was written, with the file's name and, where the row is short
     // for it, without: the verdict behind it must show whole.
     char named[400], bare[120];
-    if (n.written == 0 && count.toWrite > 0) {
+    if (n.written == 0 && (count.toWrite > 0 || count.lostAt > 0)) {
         std::snprintf(named, sizeof named, "No se ha escrito nada en el m\xA2" "dulo desde %s", loadedName);
         std::snprintf(bare, sizeof bare, "No se ha escrito nada en el m\xA2" "dulo");
     } else if (count.toWrite == 0) {
@@ -438,7 +448,7 @@ void tellOutcome(bool verify, bool undoWritten) {
     if (undoWritten)
         std::snprintf(first, sizeof first, "Lo anterior queda en %s (%d l\xA1nea%s)", undoFileName(),
                       count.changedLines, count.changedLines == 1 ? "" : "s");
-    else if (total > 0 && count.toWrite == 0)
+    else if (total > 0 && count.toWrite == 0 && count.lostAt == 0)
         std::snprintf(first, sizeof first, "Nada que escribir: las %d l\xA1neas ya estaban as\xA1",
                       dataLineCount);
     second[0] = '\0';

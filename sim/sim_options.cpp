@@ -23,6 +23,8 @@ const FaultName FAULTS[] = {
     {"wrong-title", &Faults::wrongTitleBlock}, {"bad-end", &Faults::badEndBlock},
     {"oversize", &Faults::oversizeBlock},     {"refuse-read", &Faults::refuseReadAt},
     {"refuse-write", &Faults::refuseWriteAt}, {"lose-write", &Faults::loseWriteAt},
+    {"long-length", &Faults::longLengthBlock}, {"stray-before", &Faults::strayBeforeBlock},
+    {"wrong-echo", &Faults::wrongEchoByte},   {"misplace-write", &Faults::misplaceWriteAt},
 };
 
 struct LatencyName {
@@ -54,7 +56,8 @@ bool fault(const std::string& text, Faults& faults, std::string& error) {
     }
     error = "--fault: unknown kind '" + kind +
             "' (silent-from=N, corrupt=N, wrong-title=N, bad-end=N, oversize=N, refuse-read=A,"
-            " refuse-write=A, lose-write=A, no-wakeup)";
+            " refuse-write=A, lose-write=A, long-length=N, stray-before=N, wrong-echo=N,"
+            " misplace-write=A, no-wakeup)";
     return false;
 }
 
@@ -157,7 +160,9 @@ std::string simOptionsHelp() {
            "      --fault=KIND=N        misbehave: silent-from=BYTE, corrupt=BYTE,\n"
            "                            wrong-title=BLOCK, bad-end=BLOCK, oversize=BLOCK,\n"
            "                            refuse-read=ADDRESS, refuse-write=ADDRESS,\n"
-           "                            lose-write=ADDRESS; or --fault=no-wakeup\n"
+           "                            lose-write=ADDRESS, long-length=BLOCK,\n"
+           "                            stray-before=BLOCK, wrong-echo=PROGRAM-BYTE,\n"
+           "                            misplace-write=ADDRESS; or --fault=no-wakeup\n"
            "      --no-echo             a cable that does not echo the bytes sent\n";
 }
 

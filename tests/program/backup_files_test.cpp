@@ -581,6 +581,21 @@ TEST(Backup, SilenceDuringRestoreEndsItAtOnceAndTheNoticeCounts) {
     EXPECT_LE(returned - silentFrom, testpc::ms(5100));
 }
 
+// Lost while the lines are read first: nothing written, no undo file.
+TEST(Backup, SilenceBeforeTheFirstWriteWritesNothing) {
+    TempDir dir(TempDir::Enter::yes);
+    testpc::GatedPc gpc;
+    sim::Module& module = gpc.gate->module();
+    gpc.gate->mute = [&] { return module.readRequests() >= 2; };
+    writeFile("TRES.out", "1000: 1 2 3 4 5 6 7 8\r\n2000: 11 12 13 14 15 16 17 18\r\n3000: 21 22 23 24 25 26 27 28\r\n");
+    EXPECT_EQ(testpc::runInConnection([&] { return restoreCCM("TRES.out", nullptr, 0); }), -1);
+    EXPECT_TRUE(module.writes().empty());
+    EXPECT_EQ(std::string(operationNotice()), "No se ha escrito nada en el m\xA2" "dulo desde TRES.out");
+    EXPECT_STREQ(operationDetail(), "sin respuesta al leer la l\xA1nea 2 de 3");
+    EXPECT_TRUE(operationFailed());
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"TRES.out"});
+}
+
 TEST(Backup, RestoreToAModuleThatRefusesEveryWriteSaysNothingWasWritten) {
     TempDir dir;
     sim::Config config;
