@@ -36,11 +36,18 @@ void reportPortNotOpened() {
         std::strncmp(reason + deviceLength, ": ", 2) == 0)
         reason += deviceLength + 2;
     const int maxLine = 75;
-    int room = maxLine - static_cast<int>(std::strlen(device)) - 2;
-    if (room < 0) room = 0;
     char line[maxLine + 1];
-    snprintf(line, sizeof line, "%s: %.*s", device, room, reason);
-    drawOpMessage("No se puede abrir el puerto serie", line);
+    if (static_cast<int>(std::strlen(device) + 2 + std::strlen(reason)) <= maxLine) {
+        snprintf(line, sizeof line, "%s: %s", device, reason);
+        drawOpMessage("No se puede abrir el puerto serie", line);
+    } else {
+        // A long name (a /dev/serial/by-id path) would leave the reason no
+        // room, and its end (who holds the device) matters: a line each.
+        snprintf(line, sizeof line, "%s:", device);
+        drawOpMessage("No se puede abrir el puerto serie", line);
+        snprintf(line, sizeof line, "%s", reason);
+        drawPanelText(16, line);
+    }
     waitForKeyOnPanel();
 }
 

@@ -360,8 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/dev/ttyUSB0: permiso denegado (\xA8grupo dialout?)"},
         PanelCase{"DeviceNamedOnce", "/dev/ttyUSB0: ocupado por otro programa",
                   "/dev/ttyUSB0: ocupado por otro programa"},
-        PanelCase{"LongReasonIsCut", std::string(100, 'x'),
-                  "/dev/ttyUSB0: " + std::string(75 - 14, 'x')}),
+        // Too long beside the device: on a line of its own, cut to the panel.
+        PanelCase{"LongReasonOnALineOfItsOwn", std::string(100, 'x'), std::string(75, 'x')}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ModuleConnection, PortPanelIgnoresKeysTypedBeforeItAndTakesAnExtendedKeyWhole) {
