@@ -85,7 +85,7 @@ windows:
 windows-test: windows
 	@bash tools/setup-debian.sh test
 	$(configure)
-	$(compile) --target vantaro-sim vantaro-breaklog
+	$(compile) --target vantaro-sim vantaro-breaklog vantaro-compare
 	bash tests/windows/run_windows_tests.sh $(BUILD) $(WINBUILD) .
 
 # vantaro-VERSION-win64.zip in the Windows build directory.
