@@ -105,4 +105,6 @@ stop_sim
 [ ! -e "$LINK" ] || fail "vantaro-sim left its link behind"
 grep -q "deviations: 0" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" >&2; fail "the simulator's checker saw deviations"; }
 [ -z "${E2E_PROGRAM:-}" ] || cat "$E2E_DIR/report.txt"
+# E2E_BACKUP_COPY: where the backup the program wrote is kept.
+[ -z "${E2E_BACKUP_COPY:-}" ] || cp "$E2E_DIR/PRUEBA1.out" "$E2E_BACKUP_COPY"
 echo "user flow e2e: ok in $(($(date +%s) - started)) s"

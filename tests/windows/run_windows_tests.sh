@@ -28,7 +28,28 @@ bash "$here/wine_run.sh" "$windows" "$windows/bench/pause_bench.exe"
 
 E2E_SIM_OPTIONS="--wakeup-detect breaklog=$breaks/breaks.log" \
     E2E_PROGRAM="env VANTARO_BREAK_LOG=$breaks/breaks.log bash $here/vantaro_under_wine.sh $linux $windows" \
+    E2E_BACKUP_COPY="$breaks/windows.out" \
     bash "$src/tests/e2e/user_flow_e2e.sh" "$linux" "$src"
+
+# The backup vantaro.exe wrote, read by both comparers: equal to itself,
+# and one data byte changed in a copy told the same way by both.
+cp "$src/examples/strings.046" "$src/examples/strings.146" "$breaks/"
+sed 's/^001000: ../001000: 5A/' "$breaks/windows.out" >"$breaks/changed.out"
+cmp -s "$breaks/windows.out" "$breaks/changed.out" && { echo "windows tests: the copy did not change" >&2; exit 1; }
+compare_both() {
+    local linuxOut windowsOut linuxStatus=0 windowsStatus=0
+    linuxOut=$(cd "$breaks" && LC_ALL=C "$linux/vantaro-compare" "$1" "$2") || linuxStatus=$?
+    windowsOut=$(cd "$breaks" && bash "$here/wine_run.sh" "$windows" "$windows/vantaro-compare.exe" "$1" "$2" | tr -d '\r') ||
+        windowsStatus=$?
+    if [ "$linuxStatus" != "$3" ] || [ "$windowsStatus" != "$3" ] || [ "$linuxOut" != "$windowsOut" ]; then
+        echo "windows tests: vantaro-compare $1 $2: Linux $linuxStatus, Windows $windowsStatus, expected $3" >&2
+        diff <(echo "$linuxOut") <(echo "$windowsOut") >&2 || true
+        exit 1
+    fi
+}
+compare_both windows.out windows.out 0
+compare_both windows.out changed.out 1
+echo "windows tests: the backup from vantaro.exe ($(wc -c <"$breaks/windows.out") bytes) read alike by both comparers"
 
 wine_stop
 serial_snapshot "$after"
