@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: demo test bench hil package install build clean
+.PHONY: demo test bench hil package install build clean windows windows-test windows-package
 
 configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 compile = cmake --build $(BUILD) -j $(JOBS)
@@ -71,5 +71,28 @@ build:
 	$(configure)
 	$(compile)
 
+# The Windows programs and tests, cross-built with mingw-w64 (docs/windows.md).
+WINBUILD ?= build-win
+configure-windows = cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS) >/dev/null
+
+windows:
+	@bash tools/setup-debian.sh windows
+	$(configure-windows)
+	cmake --build $(WINBUILD) -j $(JOBS)
+
+# The tests under Wine, and vantaro.exe end to end against the Linux
+# vantaro-sim (which the Linux build gives).
+windows-test: windows
+	@bash tools/setup-debian.sh test
+	$(configure)
+	$(compile) --target vantaro-sim vantaro-breaklog
+	bash tests/windows/run_windows_tests.sh $(BUILD) $(WINBUILD) .
+
+# vantaro-VERSION-win64.zip in the Windows build directory.
+windows-package:
+	@bash tools/setup-debian.sh windows
+	$(configure-windows)
+	cmake --build $(WINBUILD) -j $(JOBS) --target windows-zip
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz demo
+	rm -rf $(BUILD) build-asan build-fuzz build-win demo

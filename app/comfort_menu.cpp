@@ -407,9 +407,42 @@ static int afterOperation() {
     return -1;
 }
 
-int menuComfort(tEcuData data) {
-    int retVal = 0;
+// A long coding editor's step; its end is an operation's end.
+static int editLongCoding(const char* intro, const AddressTable& table, char texts[][9][80]) {
+    handleLongCoding(intro, &option, &subOption, table.rows, table.count, texts);
+    return subOption == SUBOPTION_CHOSEN || option == OPTION_DRAW ? afterOperation() : 0;
+}
 
+// One step of the option in progress, `subOption` its key: -1 when the
+// connection is to end.
+static int stepOption(const tEcuData& data) {
+    switch (option) {
+    case pc::keys::ESCAPE:
+    case 'Q':
+    case 'q':
+        option = OPTION_DRAW;
+        return -1;
+    case '1':
+    case '2':
+        fileNameEntry(data, &option, subOption, buffer);
+        return option == OPTION_DRAW ? afterOperation() : 0;
+    case '3':
+        return editLongCoding("Comfort:", addressTable(data, nullptr), texts0);
+    case '4':
+    case '5':
+    case '6':
+    case '7': {
+        const ComfortDoor& door = comfortDoors[option - '4'];
+        if (!(doors & door.bit)) return 0;
+        return editLongCoding(door.intro, addressTable(data, &door), texts1);
+    }
+    default:
+        option = OPTION_DRAW;  // not an option: the panel is drawn again next call
+        return 0;
+    }
+}
+
+int menuComfort(tEcuData data) {
     if (option == OPTION_DRAW) {
         doors = doorsOf(data);
         viewComfortOptions(doors);
@@ -448,41 +481,7 @@ int menuComfort(tEcuData data) {
         }
     }
 
-    switch (option) {
-    case pc::keys::ESCAPE:
-    case 'Q':
-    case 'q':
-        option = OPTION_DRAW;
-        retVal = -1;
-        break;
-    case '1':
-    case '2':
-        fileNameEntry(data, &option, subOption, buffer);
-        if (option == OPTION_DRAW) retVal = afterOperation();
-        break;
-    case '3': {
-        const AddressTable own = addressTable(data, nullptr);
-        handleLongCoding("Comfort:", &option, &subOption, own.rows, own.count, texts0);
-        if (subOption == SUBOPTION_CHOSEN || option == OPTION_DRAW) retVal = afterOperation();
-        break;
-    }
-    case '4':
-    case '5':
-    case '6':
-    case '7': {
-        const ComfortDoor& door = comfortDoors[option - '4'];
-        if (doors & door.bit) {
-            const AddressTable table = addressTable(data, &door);
-            handleLongCoding(door.intro, &option, &subOption, table.rows, table.count, texts1);
-            if (subOption == SUBOPTION_CHOSEN || option == OPTION_DRAW) retVal = afterOperation();
-        }
-        break;
-    }
-    default:
-        option = OPTION_DRAW;  // not an option: the panel is drawn again next call
-        break;
-    }
-    return retVal;
+    return stepOption(data);
 }
 
 // A connection the module ended is told on a panel until a key; keys typed

@@ -16,9 +16,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Tests and the tests' discovery run the .exe files under Wine.
-find_program(VANTARO_WINE NAMES wine wine64)
-if(VANTARO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTARO_WINE})
-endif()

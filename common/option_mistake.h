@@ -29,7 +29,11 @@ inline std::string ambiguousCandidates(const std::string& prefix, const option* 
 inline std::string optionMistake(int code, char** argv, const option* longOptions) {
     const char* arg = argv[optind - 1];
     const bool longForm = std::strncmp(arg, "--", 2) == 0;
-    if (code == ':') return std::string(longForm ? arg : std::string("-") + char(optopt)) + " needs a value";
+    // A long option written with "=value" has been given one: a getopt_long
+    // that reports ':' for it (mingw's) means the option takes none.
+    const bool givenAValue = longForm && std::strchr(arg, '=') != nullptr;
+    if (code == ':' && !givenAValue)
+        return std::string(longForm ? arg : std::string("-") + char(optopt)) + " needs a value";
     if (longForm) {
         const char* equals = std::strchr(arg, '=');
         const std::string name = equals ? std::string(arg + 2, equals) : std::string(arg + 2);

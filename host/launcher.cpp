@@ -29,7 +29,7 @@ void printHelp() {
         "Backs up, restores and re-codes a car's comfort control module and its door\n"
         "modules through a K-line cable on a serial port.\n"
         "\n"
-        "  -p, --port=DEVICE   serial device of the K-line cable (default /dev/ttyS0)\n"
+        "  -p, --port=DEVICE   serial device of the K-line cable (default %s)\n"
         "      --wakeup=MODE   how the 5-baud address is sent: auto (by driver), native\n"
         "                      (the port runs at 5 baud) or break (the line is switched\n"
         "                      with break, for USB cables); default auto\n"
@@ -49,9 +49,14 @@ void printHelp() {
         "Simulator options (with --simulate):\n%s"
         "\n"
         "The long coding texts strings.046 and strings.146 are read from the current\n"
+#ifdef _WIN32
+        "directory, else from %%APPDATA%%\\vantaro, else from the program's own\n"
+        "directory.\n",
+#else
         "directory, else from $XDG_DATA_HOME/vantaro, else from each of\n"
         "$XDG_DATA_DIRS/vantaro. See vantaro(1).\n",
-        common::DEFAULT_LOGIN_CODE, sim::simOptionsHelp().c_str());
+#endif
+        DEFAULT_PORT, common::DEFAULT_LOGIN_CODE, sim::simOptionsHelp().c_str());
 }
 
 LaunchAction fail(int& status, const std::string& message) {

@@ -12,7 +12,7 @@
 namespace pc {
 
 struct LaunchOptions {
-    std::string port = "/dev/ttyS0";
+    std::string port = DEFAULT_PORT;
     bool portGiven = false;  // --port, rather than the default
     Wakeup wakeup = Wakeup::Auto;
     bool simulate = false;

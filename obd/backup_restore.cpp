@@ -440,7 +440,7 @@ void tellOutcome(bool verify, bool undoWritten) {
     } else if (count.lostAt == 0) {
         std::snprintf(verdict, sizeof verdict, ", verificados %d bytes", count.verified);
     }
-    char shown[500];
+    char shown[sizeof named + sizeof verdict];
     std::snprintf(shown, sizeof shown, "%s%s", named, verdict);
     if (std::strlen(shown) > 70) std::snprintf(shown, sizeof shown, "%s%s", bare, verdict);
 

@@ -71,7 +71,9 @@ void com1EnableInterrupt(bool on) {
 
 void com1Received(const unsigned char* bytes, int count) {
     if (count > 0) traceReceived(bytes, count, speed);
-    fifo.insert(fifo.end(), bytes, bytes + count);
+    // One by one at the back: a range inserted into an empty deque takes a
+    // node of its own at the front, an allocation for every byte received.
+    for (int i = 0; i < count; ++i) fifo.push_back(bytes[i]);
     if (interruptEnabled) {
         isr_t handler = getvect(VECTOR_IRQ4);
         if (handler) handler();

@@ -151,8 +151,15 @@ namespace pc {
 // itself where the driver takes 5 baud, or by switching break on and off.
 enum class Wakeup { Auto, Native, Break };
 
-// A serial device through termios2 (platform/com1_serial_device.cpp).
+// A serial device: through termios2 on Linux (platform/com1_serial_device.cpp),
+// a COM port on Windows (platform/win/com_port.cpp).
 std::unique_ptr<Com1Backend> makeSerialDevice(const std::string& path, Wakeup mode);
+// The port used without --port: the system's first serial port.
+#ifdef _WIN32
+const char* const DEFAULT_PORT = "COM1";
+#else
+const char* const DEFAULT_PORT = "/dev/ttyS0";
+#endif
 
 }  // namespace pc
 

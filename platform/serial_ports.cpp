@@ -188,15 +188,6 @@ std::vector<PortInfo> listSerialPorts(const std::string& root) {
     return ports;
 }
 
-std::string describePort(const PortInfo& port) {
-    std::string line = port.stableName.empty() ? port.node : port.stableName + " (" + port.node + ")";
-    line += ": " + (port.driver.empty() ? std::string("unknown driver") : port.driver);
-    if (!port.usbId.empty()) line += ", USB " + port.usbId + (port.usbName.empty() ? "" : " " + port.usbName);
-    line += ", " + port.access + ", wake-up " + port.wakeup;
-    if (port.latencyMs >= 0) line += ", latency timer " + std::to_string(port.latencyMs) + " ms";
-    return line;
-}
-
 std::string permissionReason(const struct stat& st, const std::string& groupName, bool memberNow,
                              bool memberListed) {
     const bool groupMayOpen = (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);

@@ -1,9 +1,8 @@
 // Which way the 5-baud frame is made, and what the break-drawn frame looks
 // like. USB serial drivers are told apart by name and, for drivers this
-// list does not know, by the device sitting on a USB bus.
+// list does not know, by the device sitting on a USB bus (found through
+// sysfs in platform/serial_device_kind.cpp).
 #include "platform/serial_wakeup.h"
-
-#include "platform/sysfs.h"
 
 namespace pc::serial {
 namespace {
@@ -15,14 +14,6 @@ const char* const USB_DRIVERS[] = {
     "option", "qcserial", "ti_usb_3410_5052", "io_ti", "io_edgeport",
 };
 
-// The driver and the bus of the sysfs device directory `device`.
-DeviceKind deviceKindAt(const std::string& device) {
-    DeviceKind kind;
-    kind.driver = sysfs::driverOf(device);
-    kind.onUsb = sysfs::realPath(device).find("/usb") != std::string::npos;
-    return kind;
-}
-
 }  // namespace
 
 Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
@@ -30,18 +21,6 @@ Wakeup chooseWakeup(Wakeup requested, const std::string& driver, bool onUsb) {
     for (const char* usb : USB_DRIVERS)
         if (driver == usb) return Wakeup::Break;
     return onUsb ? Wakeup::Break : Wakeup::Native;
-}
-
-std::string sysfsDevice(const std::string& path) {
-    // /dev/serial/by-id/... and links of our own lead to the real node.
-    std::string node = sysfs::realPath(path);
-    return "/sys/class/tty/" + sysfs::baseName(node.empty() ? path : node) + "/device";
-}
-
-DeviceKind deviceKind(const std::string& path) { return deviceKindAt(sysfsDevice(path)); }
-
-DeviceKind deviceKindIn(const std::string& ttyClass, const std::string& name) {
-    return deviceKindAt(ttyClass + "/" + name + "/device");
 }
 
 NativeEcho judgeNativeEcho(Wakeup requested, long long sinceWriteMicros) {

@@ -477,7 +477,6 @@ bool terminalStart(std::string& error) {
     unicode = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     chooseColours();
     learnKeys();
-    resetKeyboardWatch();
     started = true;
     suspended = false;
     enterScreen();
@@ -494,7 +493,6 @@ void terminalStop() {
     // A terminal that stopped reading is not waited for long.
     terminalOutputClose(1000);
     giveTerminalModesBack();
-    resetKeyboardWatch();
     del_curterm(cur_term);
 }
 

@@ -21,11 +21,7 @@ void retakeTerminalModes();
 /* ---- platform/terminal_wait.cpp ----------------------------------------- */
 
 // The keyboard's bytes, without waiting: at most `size`, 0 when it has none.
-// Costs nothing while the terminal has shown no input since it was last
-// found empty: the waits watch it meanwhile.
 int readKeyboardBytes(unsigned char* bytes, int size);
-// From the start: the keyboard may have bytes, and nothing is watched.
-void resetKeyboardWatch();
 
 /* ---- platform/terminal_curses.cpp --------------------------------------- */
 

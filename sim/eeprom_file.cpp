@@ -12,6 +12,27 @@
 namespace sim {
 
 namespace {
+
+#ifdef _WIN32
+// Windows has no positioned transfers and no close-on-exec flag, and has a
+// text mode that would turn bytes 0x0A into two.
+const int OPEN_FLAGS = O_BINARY | O_NOINHERIT;
+ssize_t writeAt(int fd, const void* data, std::size_t size, off_t at) {
+    if (::lseek(fd, at, SEEK_SET) < 0) return -1;
+    return ::write(fd, data, static_cast<unsigned>(size));
+}
+ssize_t readAt(int fd, void* data, std::size_t size, off_t at) {
+    if (::lseek(fd, at, SEEK_SET) < 0) return -1;
+    return ::read(fd, data, static_cast<unsigned>(size));
+}
+#else
+const int OPEN_FLAGS = O_CLOEXEC;
+ssize_t writeAt(int fd, const void* data, std::size_t size, off_t at) {
+    return ::pwrite(fd, data, size, at);
+}
+ssize_t readAt(int fd, void* data, std::size_t size, off_t at) { return ::pread(fd, data, size, at); }
+#endif
+
 std::runtime_error failure(const std::string& what, const std::string& path) {
     return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
@@ -19,7 +40,7 @@ std::runtime_error failure(const std::string& what, const std::string& path) {
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        ssize_t n = writeAt(fd, data + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -30,7 +51,7 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 bool readAll(int fd, std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(done));
+        ssize_t n = readAt(fd, data + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -46,9 +67,9 @@ EepromFile::~EepromFile() {
 void EepromFile::open(const std::string& path, Eeprom& image) {
     if (path.empty()) return;
     path_ = path;
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDWR | OPEN_FLAGS);
     if (fd < 0 && errno == ENOENT) {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | OPEN_FLAGS, 0644);
         if (fd < 0) throw failure("cannot create the EEPROM image", path);
         if (!writeAll(fd, image.data(), image.size())) {
             int saved = errno;
@@ -81,7 +102,7 @@ void EepromFile::open(const std::string& path, Eeprom& image) {
 bool EepromFile::store(std::uint16_t address, std::uint8_t value) {
     if (fd_ < 0) return true;
     for (;;) {
-        ssize_t n = ::pwrite(fd_, &value, 1, address);
+        ssize_t n = writeAt(fd_, &value, 1, address);
         if (n == 1) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = EIO;

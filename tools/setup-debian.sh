@@ -5,6 +5,8 @@
 #   test     the tests as well (make test): GoogleTest, tmux
 #   bench    the benchmark programs (make bench): tmux for the USB latency bench
 #   package  the Debian package (make package): dpkg-dev, file
+#   windows  the Windows build and its tests under Wine (make windows,
+#            make windows-test, make windows-package): mingw-w64, Wine, zip
 #   ci       everything CI runs, with clang for the fuzzers
 # Only missing packages are installed; apt-get runs through sudo when the
 # caller is not root.
@@ -16,9 +18,11 @@ case "${1:-build}" in
     bench) packages=("${build[@]}" tmux) ;;
     test) packages=("${build[@]}" libgtest-dev tmux) ;;
     package) packages=("${build[@]}" dpkg-dev file) ;;
-    ci) packages=("${build[@]}" libgtest-dev tmux dpkg-dev file clang libclang-rt-14-dev) ;;
+    windows) packages=(make cmake g++-mingw-w64-x86-64-posix googletest wine wine64 zip tmux util-linux) ;;
+    ci) packages=("${build[@]}" libgtest-dev tmux dpkg-dev file clang libclang-rt-14-dev
+        g++-mingw-w64-x86-64-posix googletest wine wine64 zip util-linux) ;;
     *)
-        echo "usage: $0 [build|test|bench|package|ci]" >&2
+        echo "usage: $0 [build|test|bench|package|windows|ci]" >&2
         exit 2
         ;;
 esac

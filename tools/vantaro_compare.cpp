@@ -11,7 +11,11 @@
 // the same bytes, 1 they differ, 2 trouble (a file that cannot be read or
 // is not a backup).
 #include <getopt.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <langinfo.h>
+#endif
 
 #include <clocale>
 #include <cstdio>
@@ -267,8 +271,12 @@ int main(int argc, char** argv) {
     }
     if (argc - optind != 2) return usageError("needs two backup files");
 
+#ifdef _WIN32
+    utf8Terminal = GetConsoleOutputCP() == CP_UTF8;
+#else
     std::setlocale(LC_CTYPE, "");
     utf8Terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+#endif
 
     BackupImage a, b;
     std::string error;

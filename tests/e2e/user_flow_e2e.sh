@@ -50,9 +50,12 @@ backup_into() {
 
 cp "$SRC/examples/strings.046" "$SRC/examples/strings.146" "$E2E_DIR/"
 LINK="$E2E_DIR/kline"
-start_sim "$LINK" --eeprom "$E2E_DIR/image.bin" --report "$E2E_DIR/report.txt" $FAST_SIM
+# E2E_PROGRAM: another program to run on the link (given as its last
+# word), with E2E_SIM_OPTIONS for the simulator (tests/windows/ runs the
+# Windows build under Wine so).
+start_sim "$LINK" --eeprom "$E2E_DIR/image.bin" --report "$E2E_DIR/report.txt" $FAST_SIM ${E2E_SIM_OPTIONS:-}
 start_shell
-run_program "$BUILD/vantaro --port $LINK"
+run_program "${E2E_PROGRAM:-$BUILD/vantaro --port} $LINK"
 to_main_menu
 
 send 1
@@ -101,4 +104,7 @@ expect_exit 0 5
 stop_sim
 [ ! -e "$LINK" ] || fail "vantaro-sim left its link behind"
 grep -q "deviations: 0" "$E2E_DIR/report.txt" || { cat "$E2E_DIR/report.txt" >&2; fail "the simulator's checker saw deviations"; }
-echo "user flow e2e: ok"
+[ -z "${E2E_PROGRAM:-}" ] || cat "$E2E_DIR/report.txt"
+# E2E_BACKUP_COPY: where the backup the program wrote is kept.
+[ -z "${E2E_BACKUP_COPY:-}" ] || cp "$E2E_DIR/PRUEBA1.out" "$E2E_BACKUP_COPY"
+echo "user flow e2e: ok in $(($(date +%s) - started)) s"

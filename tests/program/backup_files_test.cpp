@@ -3,10 +3,12 @@
 // bytes a restore writes back, the reader's line forms, and the failures
 // (module faults, files that cannot be made or read, a dump that dies).
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -829,13 +831,15 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
     const std::string missing = dir.file("no/PRUEBA.out");
     // A name that opens but cannot be read or replaced: a directory.
     const std::string folder = dir.file("CARPETA.out");
-    mkdir(folder.c_str(), 0755);
+    std::filesystem::create_directory(folder);
+#ifndef _WIN32
     // Names that a plain open would wait on or read without end.
     const std::string fifo = dir.file("TUBO.out");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const std::string endless = dir.file("CEROS.out");
     ASSERT_EQ(symlink("/dev/zero", endless.c_str()), 0);
     alarm(20);  // a wait on the FIFO fails the test instead of hanging it
+#endif
     const struct {
         bool dump;
         std::string name;
@@ -848,10 +852,12 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
          "Restaurando EPROM desde fichero"},
         {false, folder, "No se pudo abrir " + folder + ": es un directorio", nullptr},
         {true, folder, "No se pudo escribir " + folder + ": es un directorio", nullptr},
+#ifndef _WIN32
         {false, fifo, "No se pudo abrir " + fifo + ": no es un fichero", nullptr},
         {true, fifo, "No se pudo escribir " + fifo + ": no es un fichero", nullptr},
         {false, endless, "No se pudo abrir " + endless + ": no es un fichero", nullptr},
         {true, endless, "No se pudo escribir " + endless + ": no es un fichero", nullptr},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notice);
@@ -871,10 +877,15 @@ TEST(Backup, FilesThatCannotBeMadeOrOpenedExchangeNothing) {
         clearOperationNotice();
         EXPECT_STREQ(operationNotice(), "");
     }
+#ifndef _WIN32
     alarm(0);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CARPETA.out", "CEROS.out", "TUBO.out"}));
+#else
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"CARPETA.out"});
+#endif
 }
 
+#ifndef _WIN32  // symbolic links as POSIX has them
 // A backup named by a link is written where the link leads, as an open for
 // writing would: the link stays, the file it names is replaced whole.
 TEST(Backup, DumpThroughALinkReplacesTheFileItLeadsTo) {
@@ -896,22 +907,29 @@ TEST(Backup, DumpThroughALinkReplacesTheFileItLeadsTo) {
         inCopies.push_back(entry.path().filename());
     EXPECT_EQ(inCopies, std::vector<std::string>{"REAL.out"});
 }
+#endif
 
 TEST(Backup, DumpReplacesAnExistingFileWhole) {
     TempDir dir;
     testpc::VirtualPc vpc;
     const std::string name = dir.file("VIEJO.out");
     writeFile(name, std::string(40000, 'x'));
+#ifndef _WIN32
     chmod(name.c_str(), 0640);
+#endif
     EXPECT_EQ(testpc::runInConnection([&] { return dumpCCM(name.c_str()); }), 0);
     const Lines lines = crlfLines(readFile(name));
     EXPECT_EQ(lines.size(), 352u);
     EXPECT_EQ(bodyOf(lines), expectedBody(vpc.module().image(), {64, 64, 64, 64, 64}));
+#ifndef _WIN32
     struct stat st;
     ASSERT_EQ(stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"VIEJO.out"});
 }
+
+#ifndef _WIN32  // a dump in a child process that the test limits or kills
 
 // Runs a dump of `name` in a child process; `prepare` runs in the child
 // first. Returns the child's wait status; the child exits 0 when the dump
@@ -986,5 +1004,7 @@ TEST(Backup, DumpKilledHalfwayLeavesTheOldFileAsItWas) {
         EXPECT_LT(lines, 352u);
     }
 }
+
+#endif
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "support/temp_dir.h"
 
-#include <ftw.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,24 +14,46 @@ namespace {
 std::string processDirectory;
 pid_t owner = 0;
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    std::remove(path);
-    return 0;
+void removeProcessDirectory() {
+    std::error_code ignored;
+    if (getpid() == owner && !processDirectory.empty())
+        std::filesystem::remove_all(processDirectory, ignored);
 }
 
-void removeProcessDirectory() {
-    if (getpid() == owner && !processDirectory.empty())
-        nftw(processDirectory.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+// mkdtemp: the pattern's XXXXXX made into a new directory's name.
+bool makeDirectoryLike(std::string& pattern) {
+#ifdef _WIN32
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = pattern;
+        if (_mktemp_s(name.data(), name.size() + 1) != 0) return false;
+        std::error_code error;
+        if (std::filesystem::create_directory(name, error)) {
+            pattern = name;
+            return true;
+        }
+    }
+    return false;
+#else
+    return mkdtemp(pattern.data()) != nullptr;
+#endif
 }
 
 // Made before main, so that testing::TempDir() names it from the start.
 struct ProcessTempDir {
     ProcessTempDir() {
-        char pattern[] = "/tmp/vantaro-test-XXXXXX";
-        if (!mkdtemp(pattern)) return;
+#ifdef _WIN32
+        std::string pattern = std::filesystem::temp_directory_path().generic_string() + "vantaro-test-XXXXXX";
+#else
+        std::string pattern = "/tmp/vantaro-test-XXXXXX";
+#endif
+        if (!makeDirectoryLike(pattern)) return;
         processDirectory = pattern;
         owner = getpid();
+#ifdef _WIN32
+        _putenv_s("TEST_TMPDIR", (processDirectory + "/").c_str());
+#else
         setenv("TEST_TMPDIR", (processDirectory + "/").c_str(), 1);
+#endif
         std::atexit(removeProcessDirectory);
     }
 } processTempDir;
@@ -41,13 +62,13 @@ struct ProcessTempDir {
 
 TempDir::TempDir(Enter enter) {
     std::string pattern = ::testing::TempDir() + "dir-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
+    if (!makeDirectoryLike(pattern)) {
         ADD_FAILURE() << "cannot make a directory like " << pattern;
         return;
     }
     path_ = pattern;
     if (enter == Enter::yes) {
-        previous_ = std::filesystem::current_path();
+        previous_ = std::filesystem::current_path().generic_string();
         std::filesystem::current_path(path_);
     }
 }
@@ -62,7 +83,7 @@ std::vector<std::string> TempDir::entries() const {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& e : std::filesystem::directory_iterator(path_, error))
-        names.push_back(e.path().filename());
+        names.push_back(e.path().filename().generic_string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -37,6 +37,7 @@ TEST(Cp437, SpotChecks) {
     }
 }
 
+#ifndef _WIN32  // the C library's own idea of the shapes, as on Linux
 TEST(Cp437, AllCodesHaveDistinctPrintableShapes) {
     ASSERT_TRUE(std::setlocale(LC_ALL, "C.UTF-8")) << "needs the C.UTF-8 locale";
     std::set<char32_t> seen;
@@ -51,6 +52,7 @@ TEST(Cp437, AllCodesHaveDistinctPrintableShapes) {
     }
     EXPECT_EQ(pc::unicodeToCp437(U'\u20AC'), -1) << "the euro sign is not in the code page";
 }
+#endif
 
 TEST(Cp437, Utf8Encoding) {
     struct Case {

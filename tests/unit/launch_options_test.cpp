@@ -56,7 +56,7 @@ TEST(LaunchOptions, ValuesLandInTheOptions) {
     Parsed p = parse({"--wakeup=break", "--login", "4711", "--trace=t.txt", "--simulate",
                       "--family", "1J0", "--doors=3", "--no-echo"});
     ASSERT_EQ(p.action, pc::LaunchAction::Run) << p.err;
-    EXPECT_EQ(p.options.port, "/dev/ttyS0");
+    EXPECT_EQ(p.options.port, pc::DEFAULT_PORT);
     EXPECT_EQ(p.options.wakeup, pc::Wakeup::Break);
     EXPECT_EQ(p.options.login, 4711);
     EXPECT_EQ(p.options.traceFile, "t.txt");

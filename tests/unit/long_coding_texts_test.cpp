@@ -101,6 +101,7 @@ TEST(LongCodingTexts, MissingFileReportsOneAndTouchesNothing) {
             for (char c : row) ASSERT_EQ(c, '#');
 }
 
+#ifndef _WIN32  // FIFOs and /dev/zero
 // A FIFO or a device under the texts' name would hold the start up (a
 // FIFO waits for a writer) or never end: it counts as no file.
 TEST(LongCodingTexts, NameThatIsNoFileCountsAsNone) {
@@ -120,6 +121,7 @@ TEST(LongCodingTexts, NameThatIsNoFileCountsAsNone) {
     unlink(fifo.c_str());
     unlink(endless.c_str());
 }
+#endif
 
 TEST(LongCodingTexts, ExampleFilesFillRowsOfBothTables) {
     const std::string dir = VANTARO_SOURCE_DIR "/examples/";

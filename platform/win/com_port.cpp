@@ -1,0 +1,352 @@
+// COM1 on a Windows serial port (\\.\COMn: a USB K-line cable, a real UART).
+// The port is opened exclusively and overlapped, set to 8N1 with a DCB; its
+// DCB and timeouts are saved and given back at close. The receive interrupt
+// runs in the thread that waits: an overlapped read is always pending, its
+// event is one of the handles the clock's wait sleeps on, and when it
+// completes that same thread hands the bytes to the UART stand-in and
+// starts the next read. Bytes that arrive while the program is not waiting
+// stay in the driver until its next wait, as in a UART's FIFO.
+//
+// The read asks for one byte with no timeout, so it completes as soon as a
+// byte is there, and the bytes queued behind it are then taken at once: the
+// driver's own latency (an FTDI adapter's latency timer) is all that is
+// added.
+//
+// The 5-baud address byte is drawn with SetCommBreak/ClearCommBreak, each
+// bit's edge an event of the clock at its absolute time, unless
+// --wakeup native asks for the port to be set to 5 baud; a native frame
+// whose echo comes far too soon was not sent at 5 baud and the wake-up is
+// refused (platform/serial_wakeup.h), as on Linux.
+#include <windows.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "platform/event_clock.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/serial_wakeup.h"
+#include "platform/win/windows_errors.h"
+
+namespace pc {
+namespace {
+
+const long LINK_BAUD = 9600;
+const DWORD WRITE_WAIT_MS = 1000;  // for room in a full transmit buffer
+const int WRITE_SLOTS = 64;        // writes in flight at once
+
+std::string reason(const std::string& name, DWORD error) {
+    return name + ": " + deviceReason(win::errnoOf(error, true));
+}
+
+long long monotonicMicros() { return eventClock().now(); }
+
+// "COM3", "com3" or "\\.\COM3" as the name CreateFile takes.
+std::wstring deviceNameOf(const std::string& port) {
+    std::string name = port;
+    if (name.rfind("\\\\.\\", 0) != 0) name = "\\\\.\\" + name;
+    return win::widen(name.c_str());
+}
+
+class ComPort final : public Com1Backend {
+public:
+    ComPort(const std::string& port, Wakeup mode)
+        : port_(port), requested_(mode), method_(mode == Wakeup::Native ? Wakeup::Native : Wakeup::Break) {}
+    ~ComPort() override {
+        close();
+        for (Write& w : writes_)
+            if (w.done.hEvent) CloseHandle(w.done.hEvent);
+        if (read_.hEvent) CloseHandle(read_.hEvent);
+        if (drain_.hEvent) CloseHandle(drain_.hEvent);
+    }
+
+    bool open(long baud, std::string& error) override {
+        close();
+        HANDLE h = CreateFileW(deviceNameOf(port_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            error = reason(port_, GetLastError());
+            return false;
+        }
+        if (!GetCommTimeouts(h, &savedTimeouts_)) {
+            error = port_ + ": " + deviceReason(ENOTTY);
+            CloseHandle(h);
+            return false;
+        }
+        // A line Windows cannot read back (Wine on a pseudo-terminal set to a
+        // rate of its own) is set from a blank DCB and not given back.
+        savedDcb_ = DCB{};
+        savedDcb_.DCBlength = sizeof savedDcb_;
+        hasSavedDcb_ = GetCommState(h, &savedDcb_) != 0;
+        if (!hasSavedDcb_) {
+            savedDcb_ = DCB{};
+            savedDcb_.DCBlength = sizeof savedDcb_;
+        }
+        handle_ = h;
+        baud_ = baud;
+        if (!setLine(baud)) {
+            error = reason(port_, GetLastError()) + " (" + std::to_string(lineRate(baud)) +
+                    " baudios 8N1)";
+            giveBack();
+            return false;
+        }
+        COMMTIMEOUTS t{};  // reads wait for what they ask for
+        t.WriteTotalTimeoutConstant = WRITE_WAIT_MS;
+        SetCommTimeouts(handle_, &t);
+        PurgeComm(handle_, PURGE_RXCLEAR | PURGE_TXCLEAR);
+        traceNote(("device " + port_ + ": wake-up " +
+                   (method_ == Wakeup::Native ? "native (5 baud)" : "break (drawn frame)") +
+                   (requested_ == Wakeup::Native ? ", as asked" : ", the default on Windows") +
+                   "; latency timer: the driver's setting")
+                      .c_str());
+        framing_ = false;
+        nativeFramePending_ = false;
+        nativeRefused_ = false;
+        if (!read_.hEvent) read_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        startRead();
+        win::watchHandle(read_.hEvent, [this] { return receive(); });
+        return true;
+    }
+
+    void setSpeed(long baud) override {
+        nativeFramePending_ = false;  // what comes from here on is no echo of the address frame
+        baud_ = baud;
+        if (handle_ != INVALID_HANDLE_VALUE) setLine(baud);
+    }
+
+    void write(unsigned char byte) override {
+        if (handle_ == INVALID_HANDLE_VALUE) return;
+        if (baud_ == serial::WAKEUP_BAUD && method_ == Wakeup::Break) {
+            if (!framing_) startFrame(byte);  // one address frame at a time
+            return;
+        }
+        if (baud_ == serial::WAKEUP_BAUD) {
+            nativeFramePending_ = true;
+            nativeFrameAt_ = monotonicMicros();
+        }
+        sendNow(byte);
+    }
+
+    void close() override {
+        if (handle_ == INVALID_HANDLE_VALUE) return;
+        if (framing_) ClearCommBreak(handle_);
+        framing_ = false;
+        frame_.reset();  // the frame's edges still scheduled fall away
+        win::unwatchHandle(read_.hEvent);
+        giveBack();
+    }
+
+    std::string deviceName() const override { return port_; }
+
+    bool wakeupRefused() override { return nativeRefused_; }
+
+private:
+    struct Write {
+        OVERLAPPED done{};
+        unsigned char byte = 0;
+        bool busy = false;
+    };
+
+    long lineRate(long baud) const {
+        return baud == serial::WAKEUP_BAUD && method_ == Wakeup::Break ? LINK_BAUD : baud;
+    }
+
+    bool setLine(long baud) {
+        DCB dcb = savedDcb_;
+        dcb.BaudRate = static_cast<DWORD>(lineRate(baud));
+        dcb.ByteSize = 8;
+        dcb.Parity = NOPARITY;
+        dcb.StopBits = ONESTOPBIT;
+        dcb.fBinary = TRUE;
+        dcb.fParity = FALSE;
+        dcb.fOutxCtsFlow = FALSE;
+        dcb.fOutxDsrFlow = FALSE;
+        dcb.fDtrControl = DTR_CONTROL_ENABLE;  // the cable's supply on some adapters
+        dcb.fRtsControl = RTS_CONTROL_ENABLE;
+        dcb.fDsrSensitivity = FALSE;
+        dcb.fOutX = FALSE;
+        dcb.fInX = FALSE;
+        dcb.fErrorChar = FALSE;
+        dcb.fNull = FALSE;
+        dcb.fAbortOnError = FALSE;
+        return SetCommState(handle_, &dcb) != 0;
+    }
+
+    void giveBack() {
+        CancelIo(handle_);
+        DWORD ignored;
+        if (readPending_) GetOverlappedResult(handle_, &read_, &ignored, TRUE);
+        readPending_ = false;
+        for (Write& w : writes_)
+            if (w.busy) {
+                GetOverlappedResult(handle_, &w.done, &ignored, TRUE);
+                w.busy = false;
+            }
+        if (hasSavedDcb_) SetCommState(handle_, &savedDcb_);
+        SetCommTimeouts(handle_, &savedTimeouts_);
+        EscapeCommFunction(handle_, CLRDTR);
+        EscapeCommFunction(handle_, CLRRTS);
+        CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+    // Starts the overlapped read that the clock's wait watches; bytes it
+    // completes with at once are handed over by the wait as well.
+    void startRead() {
+        ResetEvent(read_.hEvent);
+        readPending_ = ReadFile(handle_, chunk_, 1, nullptr, &read_) || GetLastError() == ERROR_IO_PENDING;
+        if (!readPending_) SetEvent(read_.hEvent);  // the wait sees the failure
+    }
+
+    // After the read's byte, the bytes the driver holds behind it; how many.
+    DWORD takeQueued() {
+        DWORD errors = 0;
+        COMSTAT status{};
+        if (!ClearCommError(handle_, &errors, &status) || status.cbInQue == 0) return 0;
+        const DWORD want = status.cbInQue < sizeof chunk_ - 1 ? status.cbInQue : sizeof chunk_ - 1;
+        if (!drain_.hEvent) drain_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ResetEvent(drain_.hEvent);
+        DWORD got = 0;
+        if (!ReadFile(handle_, chunk_ + 1, want, nullptr, &drain_) && GetLastError() != ERROR_IO_PENDING)
+            return 0;
+        return GetOverlappedResult(handle_, &drain_, &got, TRUE) ? got : 0;  // they are there
+    }
+
+    // The receive interrupt: what the read brought, then the next read.
+    // False: the bytes are in the FIFO and the wait's own test sees them.
+    bool receive() {
+        DWORD got = 0;
+        if (!readPending_ || !GetOverlappedResult(handle_, &read_, &got, FALSE)) {
+            if (readPending_ && GetLastError() == ERROR_IO_INCOMPLETE) return false;
+            // The device has gone (the cable pulled): watching it on would
+            // wake every wait at once.
+            readPending_ = false;
+            win::unwatchHandle(read_.hEvent);
+            return false;
+        }
+        readPending_ = false;
+        if (got > 0) {
+            got += takeQueued();
+            const bool dropped = (nativeFramePending_ && earlyEcho()) || framing_;
+            if (!dropped) com1Received(chunk_, static_cast<int>(got));
+        }
+        if (handle_ != INVALID_HANDLE_VALUE) startRead();
+        return false;
+    }
+
+    // A free write slot, the oldest one waited for when all are in flight.
+    Write& freeSlot() {
+        DWORD ignored;
+        for (Write& w : writes_)
+            if (w.busy && HasOverlappedIoCompleted(&w.done)) {
+                GetOverlappedResult(handle_, &w.done, &ignored, FALSE);
+                w.busy = false;
+            }
+        for (int i = 0; i < WRITE_SLOTS; ++i) {
+            Write& w = writes_[(nextSlot_ + i) % WRITE_SLOTS];
+            if (!w.busy) {
+                nextSlot_ = (nextSlot_ + i + 1) % WRITE_SLOTS;
+                return w;
+            }
+        }
+        Write& oldest = writes_[nextSlot_];
+        GetOverlappedResult(handle_, &oldest.done, &ignored, TRUE);
+        oldest.busy = false;
+        nextSlot_ = (nextSlot_ + 1) % WRITE_SLOTS;
+        return oldest;
+    }
+
+    void sendNow(unsigned char byte) {
+        Write& w = freeSlot();
+        if (!w.done.hEvent) w.done.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE event = w.done.hEvent;
+        w.done = OVERLAPPED{};
+        w.done.hEvent = event;
+        w.byte = byte;
+        // A byte the device refuses is lost as on a dead line.
+        w.busy = WriteFile(handle_, &w.byte, 1, nullptr, &w.done) || GetLastError() == ERROR_IO_PENDING;
+    }
+
+    bool earlyEcho() {
+        nativeFramePending_ = false;
+        serial::NativeEcho verdict =
+            serial::judgeNativeEcho(requested_, monotonicMicros() - nativeFrameAt_);
+        if (verdict == serial::NativeEcho::Accept) return false;
+        traceNote("echo of the 5-baud frame came too soon: the device cannot send 5 baud");
+        nativeRefused_ = true;  // the wake-up runs out of time
+        return true;
+    }
+
+    // Break on now for the start bit, then each edge and the frame's end at
+    // their times from now; only the waits in between see the line.
+    void startFrame(unsigned char byte) {
+        framing_ = true;
+        frame_ = std::make_shared<char>();
+        std::weak_ptr<char> frame = frame_;
+        EventClock& clock = eventClock();
+        const Micros start = clock.now();
+        for (const serial::BitEdge& edge : serial::breakSchedule(byte)) {
+            if (edge.at_ms == 0) {
+                setBreak(edge.breakOn);
+                continue;
+            }
+            clock.at(start + edge.at_ms * 1000LL, [this, frame, on = edge.breakOn] {
+                if (!frame.expired()) setBreak(on);
+            });
+        }
+        clock.at(start + serial::FRAME_TIME_MS * 1000LL, [this, frame, byte] {
+            if (!frame.expired()) endFrame(byte);
+        });
+    }
+
+    void setBreak(bool on) {
+        if (on) SetCommBreak(handle_);
+        else ClearCommBreak(handle_);
+    }
+
+    // The line noise of the break is dropped, a read that came with it too;
+    // the address byte is queued as its own echo.
+    void endFrame(unsigned char byte) {
+        setBreak(false);
+        DWORD got = 0;
+        if (readPending_ && GetOverlappedResult(handle_, &read_, &got, FALSE)) {
+            readPending_ = false;
+            startRead();
+        }
+        framing_ = false;
+        frame_.reset();
+        PurgeComm(handle_, PURGE_RXCLEAR);
+        com1Received(&byte, 1);
+    }
+
+    const std::string port_;
+    const Wakeup requested_;
+    Wakeup method_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    long baud_ = 0;
+    DCB savedDcb_{};
+    bool hasSavedDcb_ = false;
+    COMMTIMEOUTS savedTimeouts_{};
+    OVERLAPPED read_{};
+    OVERLAPPED drain_{};
+    bool readPending_ = false;
+    unsigned char chunk_[256];
+    Write writes_[WRITE_SLOTS];
+    int nextSlot_ = 0;
+    bool framing_ = false;
+    // Alive while a frame is being drawn; its scheduled edges hold it weakly,
+    // so a frame cut short by close draws no further.
+    std::shared_ptr<char> frame_;
+    bool nativeFramePending_ = false;
+    long long nativeFrameAt_ = 0;
+    bool nativeRefused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Com1Backend> makeSerialDevice(const std::string& path, Wakeup mode) {
+    return std::make_unique<ComPort>(path, mode);
+}
+
+}  // namespace pc

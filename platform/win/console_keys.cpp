@@ -1,0 +1,76 @@
+// Console key events as the PC's key codes (console_keys.h).
+#include "platform/win/console_keys.h"
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace pc::win {
+namespace {
+
+// Extended keys by virtual key; F1 to F10 follow F1's scan code.
+int scanOfVirtualKey(WORD vk) {
+    switch (vk) {
+    case VK_UP: return scan::UP;
+    case VK_DOWN: return scan::DOWN;
+    case VK_LEFT: return scan::LEFT;
+    case VK_RIGHT: return scan::RIGHT;
+    case VK_HOME: return scan::HOME;
+    case VK_END: return scan::END;
+    case VK_PRIOR: return scan::PAGE_UP;
+    case VK_NEXT: return scan::PAGE_DOWN;
+    case VK_INSERT: return scan::INSERT;
+    case VK_DELETE: return scan::DEL;
+    default:
+        if (vk >= VK_F1 && vk <= VK_F10) return scan::F1 + (vk - VK_F1);
+        return 0;
+    }
+}
+
+// A key the console could not name (virtual key 0, as Home and End come
+// from some terminals under Wine) by the scan code it carries.
+int scanOfUnnamedKey(WORD scanCode) {
+    switch (scanCode) {
+    case scan::HOME:
+    case scan::END:
+    case scan::UP:
+    case scan::DOWN:
+    case scan::LEFT:
+    case scan::RIGHT:
+    case scan::PAGE_UP:
+    case scan::PAGE_DOWN:
+    case scan::INSERT:
+    case scan::DEL: return scanCode;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+TerminalKey decodeKey(const KEY_EVENT_RECORD& k, int& code) {
+    if (!k.bKeyDown) return TerminalKey::None;
+    const wchar_t ch = k.uChar.UnicodeChar;
+    if (k.wVirtualKeyCode == VK_ESCAPE) {  // its character may come as 0
+        code = keys::ESCAPE;
+        return TerminalKey::Plain;
+    }
+    if (ch == 0) {
+        code = k.wVirtualKeyCode ? scanOfVirtualKey(k.wVirtualKeyCode)
+                                 : scanOfUnnamedKey(k.wVirtualScanCode);
+        return code ? TerminalKey::Extended : TerminalKey::None;
+    }
+    switch (ch) {
+    case L'\r': case L'\n': code = keys::ENTER; return TerminalKey::Plain;
+    case 127: case 8: code = keys::BACKSPACE; return TerminalKey::Plain;
+    default: break;
+    }
+    if (ch < 0x20) {
+        code = ch;  // Tab, Ctrl keys as on the PC
+        return TerminalKey::Plain;
+    }
+    const int b = unicodeToCp437(static_cast<char32_t>(ch));
+    if (b <= 0) return TerminalKey::None;
+    code = b;
+    return TerminalKey::Plain;
+}
+
+}  // namespace pc::win

@@ -1,0 +1,67 @@
+// Windows console key events as the PC's key codes, as Windows and Wine in
+// tmux report them (tmux's Home and End come without a virtual key, its
+// Escape without a character).
+#include <gtest/gtest.h>
+
+#include "platform/win/console_keys.h"
+
+namespace {
+
+KEY_EVENT_RECORD press(WORD virtualKey, WORD scanCode, wchar_t ch, BOOL down = TRUE) {
+    KEY_EVENT_RECORD k{};
+    k.bKeyDown = down;
+    k.wRepeatCount = 1;
+    k.wVirtualKeyCode = virtualKey;
+    k.wVirtualScanCode = scanCode;
+    k.uChar.UnicodeChar = ch;
+    return k;
+}
+
+TEST(ConsoleKeys, EventsBecomeThePcsCodes) {
+    using pc::TerminalKey;
+    const struct {
+        const char* what;
+        KEY_EVENT_RECORD key;
+        TerminalKey kind;
+        int code;
+    } cases[] = {
+        {"Up", press(VK_UP, 0x48, 0), TerminalKey::Extended, 0x48},
+        {"Page Down", press(VK_NEXT, 0x51, 0), TerminalKey::Extended, 0x51},
+        {"F1", press(VK_F1, 0x3B, 0), TerminalKey::Extended, 0x3B},
+        {"F3", press(VK_F3, 0x3D, 0), TerminalKey::Extended, 0x3D},
+        {"F10", press(VK_F10, 0x44, 0), TerminalKey::Extended, 0x44},
+        {"Home", press(VK_HOME, 0x47, 0), TerminalKey::Extended, 0x47},
+        {"Home from tmux", press(0, 0x47, 0), TerminalKey::Extended, 0x47},
+        {"End from tmux", press(0, 0x4F, 0), TerminalKey::Extended, 0x4F},
+        {"Escape from tmux", press(VK_ESCAPE, 0x01, 0), TerminalKey::Plain, 27},
+        {"Escape", press(VK_ESCAPE, 0x01, 27), TerminalKey::Plain, 27},
+        {"Enter", press(VK_RETURN, 0x1C, L'\r'), TerminalKey::Plain, 13},
+        {"Backspace", press(VK_BACK, 0x0E, 8), TerminalKey::Plain, 8},
+        {"Ctrl-A", press('A', 0x1E, 1), TerminalKey::Plain, 1},
+        {"a letter", press('A', 0x1E, L'a'), TerminalKey::Plain, 'a'},
+        {"n with tilde, in code page 437", press(0, 0x27, L'\u00F1'), TerminalKey::Plain, 0xA4},
+        {"a digit", press('1', 0x02, L'1'), TerminalKey::Plain, '1'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int code = -1;
+        EXPECT_EQ(pc::win::decodeKey(c.key, code), c.kind);
+        EXPECT_EQ(code, c.code);
+    }
+}
+
+TEST(ConsoleKeys, WhatThePcKeyboardHasNotIsNoKey) {
+    const KEY_EVENT_RECORD none[] = {
+        press(VK_UP, 0x48, 0, FALSE),  // released
+        press(VK_SHIFT, 0x2A, 0),
+        press(0, 0x1E, 0),             // unnamed, and no extended key's scan code
+        press(VK_F11, 0x57, 0),        // the PC's F11 is not one the program knows
+        press(0, 0, L'\u20AC'),        // the euro sign: not in code page 437
+    };
+    for (const KEY_EVENT_RECORD& k : none) {
+        int code = -1;
+        EXPECT_EQ(pc::win::decodeKey(k, code), pc::TerminalKey::None) << k.wVirtualKeyCode;
+    }
+}
+
+}  // namespace
