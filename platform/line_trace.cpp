@@ -159,6 +159,7 @@ void traceBlockEnd(int result) {
         sendingBlock = false;
         hiddenFirst = -1;
         hiddenCount = 0;
+        if (!writing()) return;  // no note to format
     }
     std::snprintf(text, sizeof text, "block end: result %d", result);
     traceNote(text);
