@@ -4,18 +4,15 @@
 #include <poll.h>
 #include <sys/prctl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
 
-#include "common/event_queue.h"
 #include "platform/event_clock.h"
+#include "platform/real_clock_waits.h"
 
 namespace pc {
 namespace {
-
-using common::EventQueue;
 
 struct Watch {
     int fd;
@@ -26,7 +23,7 @@ const int MAX_WATCHES = 8;
 Watch watches[MAX_WATCHES];
 int watchCount = 0;
 
-class RealClock final : public EventClock {
+class RealClock final : public RealClockWaits {
 public:
     RealClock() : start_(std::chrono::steady_clock::now()) {
         // Waits end when they are due, not up to 50 us later: the link's
@@ -38,22 +35,11 @@ public:
                    std::chrono::steady_clock::now() - start_)
             .count();
     }
-    void at(Micros t, std::function<void()> fn) override { queue_.at(t, std::move(fn)); }
-    void waitUntil(Micros t, const std::function<bool()>& ready) override {
-        for (;;) {
-            queue_.runUntil(now());
-            if (ready && ready()) return;
-            const Micros n = now();
-            if (n >= t) return;
-            const Micros until = queue_.empty() ? t : std::min(t, queue_.nextTime());
-            if (sleepUntil(n, until)) return;
-        }
-    }
 
 private:
     // One ppoll until `until` (or a descriptor); true when a handler asked
     // for the wait to end.
-    static bool sleepUntil(Micros n, Micros until) {
+    bool sleepUntil(Micros n, Micros until) override {
         pollfd fds[MAX_WATCHES];
         const int count = watchCount;
         for (int i = 0; i < count; ++i) fds[i] = pollfd{watches[i].fd, watches[i].events, 0};
@@ -81,7 +67,6 @@ private:
     }
 
     std::chrono::steady_clock::time_point start_;
-    EventQueue queue_;
 };
 
 void watch(int fd, DescriptorReady onReady, short events) {

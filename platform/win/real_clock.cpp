@@ -10,11 +10,10 @@
 #include <windows.h>
 #include <timeapi.h>
 
-#include <algorithm>
 #include <memory>
 
-#include "common/event_queue.h"
 #include "platform/event_clock.h"
+#include "platform/real_clock_waits.h"
 #include "platform/win/windows_errors.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -23,8 +22,6 @@
 
 namespace pc {
 namespace {
-
-using common::EventQueue;
 
 struct Watch {
     HANDLE handle;
@@ -35,7 +32,7 @@ const int MAX_WATCHES = 8;
 Watch watches[MAX_WATCHES];
 int watchCount = 0;
 
-class RealClock final : public EventClock {
+class RealClock final : public RealClockWaits {
 public:
     RealClock() {
         LARGE_INTEGER f, c;
@@ -60,22 +57,11 @@ public:
         const long long ticks = c.QuadPart - start_;
         return ticks / frequency_ * 1000000 + ticks % frequency_ * 1000000 / frequency_;
     }
-    void at(Micros t, std::function<void()> fn) override { queue_.at(t, std::move(fn)); }
-    void waitUntil(Micros t, const std::function<bool()>& ready) override {
-        for (;;) {
-            queue_.runUntil(now());
-            if (ready && ready()) return;
-            const Micros n = now();
-            if (n >= t) return;
-            const Micros until = queue_.empty() ? t : std::min(t, queue_.nextTime());
-            if (sleepUntil(n, until)) return;
-        }
-    }
 
 private:
     // One wait until `until` (or a handle); true when a handler asked for
     // the wait to end.
-    bool sleepUntil(Micros n, Micros until) {
+    bool sleepUntil(Micros n, Micros until) override {
         HANDLE handles[MAX_WATCHES + 1];
         const int count = watchCount;
         for (int i = 0; i < count; ++i) handles[i] = watches[i].handle;
@@ -114,7 +100,6 @@ private:
     long long start_ = 0;
     HANDLE timer_ = nullptr;
     bool finerTick_ = false;
-    EventQueue queue_;
 };
 
 }  // namespace
