@@ -226,28 +226,32 @@ void endSession(Session& s) {
 
 // ---- /proc ------------------------------------------------------------------
 
+// CPU time of all the process's threads, user and kernel, to the
+// nanosecond: the scheduler's run time (/proc/PID/task/TID/schedstat, first
+// field). utime and stime come in 10 ms ticks, too coarse to tell two
+// sessions of a tenth of a second apart.
 double cpuSeconds(pid_t pid) {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-    std::FILE* f = std::fopen(path, "r");
-    if (!f) return -1;
-    char buf[1024];
-    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-    std::fclose(f);
-    buf[n] = '\0';
-    const char* p = std::strrchr(buf, ')');  // the command name may hold blanks
-    if (!p) return -1;
-    // Fields after the name start at 3 (state); utime is 14, stime 15.
-    unsigned long long utime = 0, stime = 0;
-    int field = 2;
-    for (const char* q = p + 1; *q && field < 15;) {
-        while (*q == ' ') ++q;
-        ++field;
-        if (field == 14) utime = std::strtoull(q, nullptr, 10);
-        if (field == 15) stime = std::strtoull(q, nullptr, 10);
-        while (*q && *q != ' ') ++q;
+    std::snprintf(path, sizeof path, "/proc/%d/task", pid);
+    DIR* d = opendir(path);
+    if (!d) return -1;
+    unsigned long long ns = 0;
+    bool any = false;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        char stat[400];
+        std::snprintf(stat, sizeof stat, "%s/%s/schedstat", path, e->d_name);
+        std::FILE* f = std::fopen(stat, "r");
+        if (!f) continue;
+        unsigned long long run = 0;
+        if (std::fscanf(f, "%llu", &run) == 1) {
+            ns += run;
+            any = true;
+        }
+        std::fclose(f);
     }
-    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+    closedir(d);
+    return any ? ns / 1e9 : -1;
 }
 
 long statusKb(pid_t pid, const char* key) {
@@ -774,7 +778,7 @@ int main(int argc, char** argv) {
     auto perSecond = [](const Run& r) {
         return r.switches >= 0 && r.idle1 > r.idle0 ? r.switches / ((r.idle1 - r.idle0) / 1e6) : -1;
     };
-    std::printf("  keep-alive: vantaro %.3f s CPU (utime+stime) and %ld context switches over "
+    std::printf("  keep-alive: vantaro %.3f s CPU (run time) and %ld context switches over "
                 "%.1f s; the floor %.3f s and %ld over %.1f s\n",
                 plain.cpu, plain.switches, (plain.idle1 - plain.idle0) / 1e6, floor.cpu,
                 floor.switches, (floor.idle1 - floor.idle0) / 1e6);

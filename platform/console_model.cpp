@@ -24,23 +24,28 @@ int curX = 1;
 int curY = 1;
 unsigned char attribute = START_ATTRIBUTE;
 bool bellPending = false;
-// Raised by every write that changes a cell.
+// Raised by every write that changes a cell; each row keeps the count of
+// its own last change, so that a refresh looks only at the rows that moved.
 unsigned long changes = 0;
+unsigned long rowChanges[SCREEN_ROWS];
 
-void setCell(Cell& c, unsigned char ch) {
+// Row y and column x 0-based.
+void setCell(int y, int x, unsigned char ch) {
+    Cell& c = grid[y][x];
     if (c.ch == ch && c.attr == attribute) return;
     c = Cell{ch, attribute};
-    ++changes;
+    rowChanges[y] = ++changes;
 }
 
 void blankRow(int y) {
-    for (Cell& c : grid[y - 1]) setCell(c, ' ');
+    for (int x = 0; x < SCREEN_COLUMNS; ++x) setCell(y - 1, x, ' ');
 }
 
 void scrollUp() {
     for (int y = 1; y < SCREEN_ROWS; ++y)
         for (int x = 0; x < SCREEN_COLUMNS; ++x) grid[y - 1][x] = grid[y][x];
     ++changes;
+    for (unsigned long& r : rowChanges) r = changes;
     blankRow(SCREEN_ROWS);
 }
 
@@ -53,7 +58,7 @@ void lineFeed() {
 }
 
 void drawGlyph(unsigned char ch) {
-    setCell(grid[curY - 1][curX - 1], ch);
+    setCell(curY - 1, curX - 1, ch);
     if (++curX > SCREEN_COLUMNS) {
         curX = 1;
         lineFeed();
@@ -123,6 +128,8 @@ int printf(const char* format, ...) {
 const ScreenGrid& screenGrid() { return grid; }
 
 unsigned long screenChanges() { return changes; }
+
+unsigned long screenRowChanges(int y) { return rowChanges[y]; }
 
 bool takeBell() {
     bool b = bellPending;

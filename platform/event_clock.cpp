@@ -47,10 +47,15 @@ EventClock& eventClock() { return *current(); }
 void useRealClock() { current() = makeRealClock(); }
 void useVirtualClock() { current() = std::make_unique<VirtualClock>(); }
 
-long ticksAt(Micros t) { return static_cast<long>(std::floor(t * TICKS_PER_SECOND / 1e6)); }
+long ticksAt(Micros t) {
+    // Truncation is the floor from 0 up, without a call into the maths library.
+    const double ticks = t * TICKS_PER_SECOND / 1e6;
+    return ticks >= 0 ? static_cast<long>(ticks) : static_cast<long>(std::floor(ticks));
+}
 
 Micros tickStart(long tick) {
-    Micros t = static_cast<Micros>(std::ceil(tick * 1e6 / TICKS_PER_SECOND));
+    // Near it; the loops settle on the exact microsecond.
+    Micros t = static_cast<Micros>(tick * 1e6 / TICKS_PER_SECOND);
     while (ticksAt(t) < tick) ++t;
     while (t > 0 && ticksAt(t - 1) >= tick) --t;
     return t;

@@ -8,6 +8,7 @@
 //
 // A write that fails (a full disk) ends the trace there and is kept, with
 // its reason, for the program to tell and for the exit status.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,9 @@ namespace {
 
 std::mutex traceMutex;
 std::FILE* traceFile = nullptr;
+// Whether a file is open, read without the lock by the byte calls, which
+// come for every byte on the line whether there is a trace or not.
+std::atomic<bool> traceOpen{false};
 std::string traceName;
 int writeError = 0;  // of the first write that failed; the trace stops there
 bool sendingBlock = false;
@@ -54,6 +58,7 @@ bool openLineTrace(const std::string& path, std::string& error) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    traceOpen = true;
     traceName = path;
     writeError = 0;
     errno = 0;
@@ -68,6 +73,7 @@ bool closeLineTrace() {
     errno = 0;
     if (std::fclose(traceFile) != 0 && writeError == 0) writeError = errno != 0 ? errno : EIO;
     traceFile = nullptr;
+    traceOpen = false;
     return writeError == 0;
 }
 
@@ -85,6 +91,7 @@ int lineTraceError() {
 }
 
 void traceSent(unsigned char byte, long baud) {
+    if (!traceOpen) return;
     std::lock_guard<std::mutex> lk(traceMutex);
     if (!writing()) return;
     errno = 0;
@@ -104,6 +111,7 @@ void traceSent(unsigned char byte, long baud) {
 }
 
 void traceReceived(const unsigned char* bytes, int count, long baud) {
+    if (!traceOpen) return;
     std::lock_guard<std::mutex> lk(traceMutex);
     if (!writing()) return;
     errno = 0;
@@ -159,6 +167,7 @@ void traceBlockEnd(int result) {
         sendingBlock = false;
         hiddenFirst = -1;
         hiddenCount = 0;
+        if (!writing()) return;  // no note to format
     }
     std::snprintf(text, sizeof text, "block end: result %d", result);
     traceNote(text);

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sys/prctl.h>
 
-#include <chrono>
 #include <ctime>
 #include <memory>
 
@@ -25,18 +24,22 @@ int watchCount = 0;
 
 class RealClock final : public RealClockWaits {
 public:
-    RealClock() : start_(std::chrono::steady_clock::now()) {
+    RealClock() : start_(monotonicNanos()) {
         // Waits end when they are due, not up to 50 us later: the link's
         // 1 ms pauses and the module's latencies are short.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     }
-    Micros now() const override {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - start_)
-            .count();
-    }
+    Micros now() const override { return (monotonicNanos() - start_) / 1000; }
 
 private:
+    // The steady clock read straight from the C library: the clock is read
+    // several times in every wait, and each wait starts from a cold cache.
+    static long long monotonicNanos() {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return t.tv_sec * 1000000000LL + t.tv_nsec;
+    }
+
     // One ppoll until `until` (or a descriptor); true when a handler asked
     // for the wait to end.
     bool sleepUntil(Micros n, Micros until) override {
@@ -66,7 +69,7 @@ private:
         return end;
     }
 
-    std::chrono::steady_clock::time_point start_;
+    long long start_;
 };
 
 void watch(int fd, DescriptorReady onReady, short events) {

@@ -17,6 +17,9 @@ const ScreenGrid& screenGrid();
 // A count that moves whenever a cell changes, so that an unchanged screen
 // is told at no cost.
 unsigned long screenChanges();
+// The count at the last change of row y (0-based): never above
+// screenChanges().
+unsigned long screenRowChanges(int y);
 // True once after "\a" has been written since the last call.
 bool takeBell();
 // The PC's start state: blank in attribute 7, cursor at 1,1.

@@ -69,11 +69,14 @@ struct Capabilities {
 } caps;
 
 // What the terminal shows: per cell whether it is known, and what it is;
-// the model's change count it was taken at.
+// the model's change count it was taken at, and the rows to look at again
+// whatever their count says (cells forgotten, or left for want of room).
 Cell sent[SCREEN_ROWS][SCREEN_COLUMNS];
 bool known[SCREEN_ROWS][SCREEN_COLUMNS];
 bool sentValid = false;
 unsigned long sentChanges = 0;
+bool rowPending[SCREEN_ROWS];
+bool anyRowPending = false;
 long cellsSent = 0;
 long resizesTaken = 0;
 bool tooSmall = false;
@@ -113,7 +116,7 @@ const Cell& shownCell(const ScreenGrid& grid, int y, int x) {
 // The notice's cells are to be drawn again (it came, or it went).
 void forgetNoticeCells() {
     for (int x = NOTICE_FROM; x < NOTICE_TO; ++x) known[NOTICE_ROW][x] = false;
-    sentChanges = screenChanges() - 1;
+    rowPending[NOTICE_ROW] = anyRowPending = true;
 }
 
 const char* capability(const char* name) {
@@ -425,24 +428,30 @@ void sendUpdate() {
         takeBell();
         return;
     }
-    if (sentValid && screenChanges() == sentChanges) {
+    if (sentValid && screenChanges() == sentChanges && !anyRowPending) {
         if (takeBell()) put(caps.bel);
         return;
     }
     if (!sentValid) {
         clearScreen();
         std::memset(known, 0, sizeof known);
+        for (bool& r : rowPending) r = true;
     }
+    // Only the rows changed since the last update, or pending, are looked at.
+    const unsigned long taken = sentChanges;
     sentChanges = screenChanges();
+    anyRowPending = false;
     const ScreenGrid& grid = screenGrid();
     // The longest a cell can take, with room for the bell after.
     const std::size_t CELL_ROOM = 96;
-    for (int y = 0; y < SCREEN_ROWS; ++y)
+    for (int y = 0; y < SCREEN_ROWS; ++y) {
+        if (!rowPending[y] && screenRowChanges(y) <= taken) continue;
+        rowPending[y] = false;
         for (int x = 0; x < SCREEN_COLUMNS; ++x) {
             const Cell& c = shownCell(grid, y, x);
             if (known[y][x] && c.ch == sent[y][x].ch && c.attr == sent[y][x].attr) continue;
             if (terminalOutputRoom() < CELL_ROOM) {
-                sentChanges = screenChanges() - 1;  // the rest next time
+                rowPending[y] = anyRowPending = true;  // the rest next time
                 continue;
             }
             bridgeTo(grid, y, x);
@@ -451,6 +460,7 @@ void sendUpdate() {
             known[y][x] = true;
             ++cellsSent;
         }
+    }
     sentValid = true;
     if (takeBell()) put(caps.bel);
 }
