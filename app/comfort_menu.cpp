@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/bounded_text.h"
 #include "include/start_state.h"
 #include "include/vantaro.h"
 #include "platform/pc.h"
@@ -304,23 +305,23 @@ static void noteUnequalCopies(const tEcuData& data) {
     const int rows = longCodingCopies(data, copies);
     if (!file[0] || unequalCopiesInBackup(file, copies, rows, unequal) <= 0) return;
     char note[300];
-    int at = snprintf(note, sizeof note, "Copias desiguales:");
+    int at = 0;
+    common::appendText(note, sizeof note, at, "Copias desiguales:");
     const int own = rows - DOOR_COUNT * DOOR_CODING_BYTES;
     const char* between = " ";
     for (int part = 0, first = 0; part <= DOOR_COUNT; part++) {
         const int count = part == 0 ? own : DOOR_CODING_BYTES;
         const char* owner = part == 0 ? "Comfort:" : comfortDoors[part - 1].intro;
         const char* sep = " byte ";
-        for (int k = 0; k < count && at < (int)sizeof note; k++) {
+        for (int k = 0; k < count; k++) {
             if (!unequal[first + k]) continue;
             if (sep[0] == ' ') {
                 // The label without its colon.
-                at += snprintf(note + at, sizeof note - at, "%s%.*s", between,
-                               (int)strlen(owner) - 1, owner);
-                if (at >= (int)sizeof note) break;
+                common::appendText(note, sizeof note, at, "%s%.*s", between,
+                                   (int)strlen(owner) - 1, owner);
                 between = "; ";
             }
-            at += snprintf(note + at, sizeof note - at, "%s%d", sep, k);
+            common::appendText(note, sizeof note, at, "%s%d", sep, k);
             sep = ", ";
         }
         first += count;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/bounded_text.h"
 #include "include/start_state.h"
 #include "include/vantaro.h"
 #include "platform/pc.h"
@@ -60,11 +61,12 @@ static int nextReadByte(int from, int step, int addrCount) {
 static int listBytes(char* text, int size, int addrCount, int flag) {
     int n = 0;
     for (int k = 0; k < addrCount; k++) n += (codingState[k] & flag) != 0;
-    int at = snprintf(text, size, "byte%s", n == 1 ? "" : "s");
+    int at = 0;
+    common::appendText(text, size, at, "byte%s", n == 1 ? "" : "s");
     const char* sep = " ";
-    for (int k = 0; k < addrCount && at < size; k++)
+    for (int k = 0; k < addrCount; k++)
         if (codingState[k] & flag) {
-            at += snprintf(text + at, size - at, "%s%d", sep, k);
+            common::appendText(text, size, at, "%s%d", sep, k);
             sep = ", ";
         }
     return n;
@@ -101,9 +103,9 @@ static void differingAddresses(char* text, int size) {
     const int kept = (int)(sizeof s.differ / sizeof s.differ[0]);
     int at = 0;
     text[0] = 0;
-    for (int k = 0; k < s.differing && k < kept && at < size; k++)
-        at += snprintf(text + at, size - at, "%s%04X", k ? ", " : "", s.differ[k]);
-    if (s.differing > kept && at < size) snprintf(text + at, size - at, "...");
+    for (int k = 0; k < s.differing && k < kept; k++)
+        common::appendText(text, size, at, "%s%04X", k ? ", " : "", s.differ[k]);
+    if (s.differing > kept) common::appendText(text, size, at, "...");
 }
 
 // What the save did, for the menu's prompt row: bytes count only when all

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/bounded_text.h"
 #include "include/start_state.h"
 #include "include/vantaro.h"
 #include "obd/backup_reader.h"
@@ -397,79 +398,94 @@ bool verifyAll() {
 
 const char* plural(int n) { return n == 1 ? "" : "s"; }
 
+// What was written, with the file's name (`named`) and without it (`bare`),
+// for a row too short for both the name and the verdict; true when fewer
+// bytes were written than should have been.
+bool describeWrites(char* named, int namedSize, char* bare, int bareSize) {
+    const tWriteCount& n = count.writes;
+    if (n.written == 0 && (count.toWrite > 0 || count.lostAt > 0)) {
+        std::snprintf(named, namedSize, "No se ha escrito nada en el m\xA2" "dulo desde %s", loadedName);
+        std::snprintf(bare, bareSize, "No se ha escrito nada en el m\xA2" "dulo");
+        return false;
+    }
+    if (count.toWrite == 0) {
+        std::snprintf(named, namedSize, "El m\xA2" "dulo ya ten\xA1" "a %s", loadedName);
+        std::snprintf(bare, bareSize, "El m\xA2" "dulo ya ten\xA1" "a la copia");
+        return false;
+    }
+    if (n.written == count.toWrite) {
+        std::snprintf(named, namedSize, "Restaurado%s %d byte%s de %s", plural(n.written), n.written,
+                      plural(n.written), loadedName);
+        std::snprintf(bare, bareSize, "Restaurado%s %d byte%s", plural(n.written), n.written,
+                      plural(n.written));
+        return false;
+    }
+    std::snprintf(named, namedSize, "Restaurados %d de %d bytes de %s", n.written, count.toWrite,
+                  loadedName);
+    std::snprintf(bare, bareSize, "Restaurados %d de %d bytes", n.written, count.toWrite);
+    return true;
+}
+
+// What the read back found, behind what was written.
+void describeVerification(char* verdict, int size, bool verify) {
+    int at = 0;
+    verdict[0] = '\0';
+    if (!verify) {
+        common::appendText(verdict, size, at, ", sin verificar (--no-verify)");
+    } else if (count.differing > 0) {
+        common::appendText(verdict, size, at, "; %d byte%s difiere%s: ", count.differing,
+                           plural(count.differing), count.differing == 1 ? "" : "n");
+        for (int i = 0; i < count.differing && i < 3; i++)
+            common::appendText(verdict, size, at, "%s%04X", i ? " " : "", count.differ[i]);
+        if (count.differing > 3) common::appendText(verdict, size, at, "...");
+    } else if (count.lostAt == 0 && count.unverifiedLines > 0) {
+        common::appendText(verdict, size, at, "; sin poder comprobar %d l\xA1nea%s",
+                           count.unverifiedLines, plural(count.unverifiedLines));
+    } else if (count.lostAt == 0) {
+        common::appendText(verdict, size, at, ", verificados %d bytes", count.verified);
+    }
+}
+
+// The two rows of detail: where the old values are, then what went wrong.
+void describeDetail(char* detail, int size, bool undoWritten) {
+    int at = 0;
+    detail[0] = '\0';
+    if (undoWritten)
+        common::appendText(detail, size, at, "Lo anterior queda en %s (%d l\xA1nea%s)", undoFileName(),
+                           count.changedLines, plural(count.changedLines));
+    else if (dataLineCount > 0 && count.toWrite == 0 && count.lostAt == 0)
+        common::appendText(detail, size, at, "Nada que escribir: las %d l\xA1neas ya estaban as\xA1",
+                           dataLineCount);
+    const char* sep = at > 0 ? "\n" : "";
+    const tWriteCount& n = count.writes;
+    auto piece = [&](const char* format, auto... values) {
+        common::appendText(detail, size, at, "%s", sep);
+        common::appendText(detail, size, at, format, values...);
+        sep = "; ";
+    };
+    if (n.refused > 0 || n.damaged > 0)
+        piece("Escrituras rechazadas %d, err\xA2neas %d", n.refused, n.damaged);
+    if (count.unreadBefore > 0) piece("sin leer antes %d", count.unreadBefore);
+    if (count.unverifiedLines > 0 && count.differing > 0)
+        piece("sin poder comprobar %d l\xA1nea%s", count.unverifiedLines, plural(count.unverifiedLines));
+    if (damagedLineCount > 0)
+        piece("da\xA4" "adas en la copia %d (desde %04X)", damagedLineCount, firstDamagedAddress);
+    if (count.lostAt > 0)
+        piece("sin respuesta %s la l\xA1nea %d de %d", count.lostWhile, count.lostAt, dataLineCount);
+}
+
 // The outcome on the prompt row and the two rows of detail.
 void tellOutcome(bool verify, bool undoWritten) {
-    const int total = dataLineCount * LINE_BYTES;
-    char first[160], second[200];
-    const tWriteCount& n = count.writes;
-    bool failed = count.differing > 0 || count.lostAt > 0 || count.unverifiedLines > 0;
-    // What was written, with the file's name and, where the row is short
-    // for it, without: the verdict behind it must show whole.
-    char named[400], bare[120];
-    if (n.written == 0 && (count.toWrite > 0 || count.lostAt > 0)) {
-        std::snprintf(named, sizeof named, "No se ha escrito nada en el m\xA2" "dulo desde %s", loadedName);
-        std::snprintf(bare, sizeof bare, "No se ha escrito nada en el m\xA2" "dulo");
-    } else if (count.toWrite == 0) {
-        std::snprintf(named, sizeof named, "El m\xA2" "dulo ya ten\xA1" "a %s", loadedName);
-        std::snprintf(bare, sizeof bare, "El m\xA2" "dulo ya ten\xA1" "a la copia");
-    } else if (n.written == count.toWrite) {
-        std::snprintf(named, sizeof named, "Restaurado%s %d byte%s de %s", plural(n.written), n.written,
-                      plural(n.written), loadedName);
-        std::snprintf(bare, sizeof bare, "Restaurado%s %d byte%s", plural(n.written), n.written,
-                      plural(n.written));
-    } else {
-        std::snprintf(named, sizeof named, "Restaurados %d de %d bytes de %s", n.written,
-                      count.toWrite, loadedName);
-        std::snprintf(bare, sizeof bare, "Restaurados %d de %d bytes", n.written, count.toWrite);
-        failed = true;
-    }
-    char verdict[120] = "";
-    if (!verify) {
-        std::snprintf(verdict, sizeof verdict, ", sin verificar (--no-verify)");
-    } else if (count.differing > 0) {
-        char where[40] = "";
-        for (int i = 0; i < count.differing && i < 3; i++)
-            std::snprintf(where + std::strlen(where), sizeof where - std::strlen(where), "%s%04X",
-                          i ? " " : "", count.differ[i]);
-        std::snprintf(verdict, sizeof verdict, "; %d byte%s difiere%s: %s%s", count.differing,
-                      plural(count.differing), count.differing == 1 ? "" : "n", where,
-                      count.differing > 3 ? "..." : "");
-    } else if (count.lostAt == 0 && count.unverifiedLines > 0) {
-        std::snprintf(verdict, sizeof verdict, "; sin poder comprobar %d l\xA1nea%s",
-                      count.unverifiedLines, count.unverifiedLines == 1 ? "" : "s");
-    } else if (count.lostAt == 0) {
-        std::snprintf(verdict, sizeof verdict, ", verificados %d bytes", count.verified);
-    }
+    char named[400], bare[120], verdict[120], detail[400];
+    bool failed = describeWrites(named, sizeof named, bare, sizeof bare);
+    failed = failed || count.differing > 0 || count.lostAt > 0 || count.unverifiedLines > 0;
+    describeVerification(verdict, sizeof verdict, verify);
+    // The verdict must show whole: without the file's name where the row
+    // is short for both.
     char shown[sizeof named + sizeof verdict];
     std::snprintf(shown, sizeof shown, "%s%s", named, verdict);
     if (std::strlen(shown) > 70) std::snprintf(shown, sizeof shown, "%s%s", bare, verdict);
-
-    first[0] = '\0';
-    if (undoWritten)
-        std::snprintf(first, sizeof first, "Lo anterior queda en %s (%d l\xA1nea%s)", undoFileName(),
-                      count.changedLines, count.changedLines == 1 ? "" : "s");
-    else if (total > 0 && count.toWrite == 0 && count.lostAt == 0)
-        std::snprintf(first, sizeof first, "Nada que escribir: las %d l\xA1neas ya estaban as\xA1",
-                      dataLineCount);
-    second[0] = '\0';
-    int at = 0;
-    if (n.refused > 0 || n.damaged > 0)
-        at += std::snprintf(second + at, sizeof second - at, "Escrituras rechazadas %d, err\xA2neas %d; ",
-                            n.refused, n.damaged);
-    if (count.unreadBefore > 0)
-        at += std::snprintf(second + at, sizeof second - at, "sin leer antes %d; ", count.unreadBefore);
-    if (count.unverifiedLines > 0 && count.differing > 0)
-        at += std::snprintf(second + at, sizeof second - at, "sin poder comprobar %d l\xA1nea%s; ",
-                            count.unverifiedLines, count.unverifiedLines == 1 ? "" : "s");
-    if (damagedLineCount > 0)
-        at += std::snprintf(second + at, sizeof second - at, "da\xA4" "adas en la copia %d (desde %04X); ",
-                            damagedLineCount, firstDamagedAddress);
-    if (count.lostAt > 0)
-        at += std::snprintf(second + at, sizeof second - at, "sin respuesta %s la l\xA1nea %d de %d; ",
-                            count.lostWhile, count.lostAt, dataLineCount);
-    if (at >= 2) second[at - 2] = '\0';
-    char detail[400];
-    std::snprintf(detail, sizeof detail, "%s%s%s", first, first[0] && second[0] ? "\n" : "", second);
+    describeDetail(detail, sizeof detail, undoWritten);
     setOperationNotice(shown, detail, failed);
 }
 
