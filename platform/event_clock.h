@@ -5,9 +5,10 @@
 //
 // Under the real clock the thread that waits does everything else too: it
 // sleeps in one ppoll on the watched descriptors (the serial device, the
-// keyboard, the signals) with the deadline or the next event as its
-// timeout, runs the events when they are due and the descriptors' handlers
-// when they have something. No other thread is involved.
+// keyboard) with the deadline or the next event as its timeout and the
+// program's signals let in, runs the events when they are due and the
+// descriptors' handlers when they have something. No other thread is
+// involved.
 //
 // Times are microseconds since program start.
 #pragma once

@@ -1,6 +1,7 @@
 // The real clock on Linux: it keeps a queue of events and sleeps in ppoll on
-// the watched descriptors until the next event or the deadline, and serves
-// the descriptors in the same thread.
+// the watched descriptors until the next event or the deadline, with the
+// program's signals let in, and serves the descriptors and the signals in
+// the same thread.
 #include <poll.h>
 #include <sys/prctl.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/event_clock.h"
 #include "platform/real_clock_waits.h"
+#include "platform/signal_wait.h"
 
 namespace pc {
 namespace {
@@ -54,8 +56,9 @@ private:
             timeout.tv_nsec = static_cast<long>(wait % 1000000) * 1000L;
             limit = &timeout;
         }
-        if (ppoll(fds, static_cast<nfds_t>(count), limit, nullptr) <= 0) return false;
-        bool end = false;
+        const int ready = ppoll(fds, static_cast<nfds_t>(count), limit, signalsLetInWhileWaiting());
+        bool end = takeArrivedSignals();
+        if (ready <= 0) return end;
         for (int i = 0; i < count; ++i) {
             if (!fds[i].revents) continue;
             // A handler may have unwatched this or another descriptor.

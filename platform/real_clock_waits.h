@@ -18,9 +18,14 @@ public:
     void at(Micros t, std::function<void()> fn) override { queue_.at(t, std::move(fn)); }
     void waitUntil(Micros t, const std::function<bool()>& ready) override {
         for (;;) {
-            queue_.runUntil(now());
+            // The clock is read once a round unless events ran: every wait of
+            // the link comes here, a few times a byte.
+            Micros n = now();
+            if (!queue_.empty() && queue_.nextTime() <= n) {
+                queue_.runUntil(n);
+                n = now();
+            }
             if (ready && ready()) return;
-            const Micros n = now();
             if (n >= t) return;
             const Micros until = queue_.empty() ? t : std::min(t, queue_.nextTime());
             if (sleepUntil(n, until)) return;

@@ -1,7 +1,9 @@
-// Signals, taken in the program's own waits: they are blocked and read from
-// a signalfd that every wait of the real clock sleeps on, so that the
-// cleanups, COM1 and the terminal are given back in order and never from a
-// signal handler (platform/termination.cpp).
+// Signals, taken in the program's own waits: they are blocked but while the
+// real clock sleeps (platform/signal_wait.h), where a handler only notes
+// them, so that the cleanups, COM1 and the terminal are given back in order
+// and never from a signal handler (platform/termination.cpp). Not a
+// signalfd: one more descriptor in each of the link's waits costs more than
+// the mask that ppoll sets anyway.
 //
 // - SIGTERM, SIGHUP and SIGQUIT become a termination request that the
 //   program takes at its next waiting point; SIGINT calls whatever vector
@@ -14,7 +16,6 @@
 //   screen, as does SIGWINCH at the terminal's new size.
 #include <pthread.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/signal_wait.h"
 #include "platform/start_state.h"
 #include "platform/terminal.h"
 
@@ -34,7 +36,10 @@ const int TAKEN[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCON
 bool redrawPending = false;
 bool suspendPending = false;
 
-int signalFd = -1;
+bool started = false;
+sigset_t whileWaiting;
+volatile sig_atomic_t arrived[NSIG];
+volatile sig_atomic_t anyArrived = 0;  // looked at after every sleep
 
 const char HOW_TO_LEAVE[] = "Ctrl-C no corta la conexi\xA2n: pulse Esc para volver al men\xA3";
 
@@ -43,9 +48,11 @@ void takenSet(sigset_t& set) {
     for (int s : TAKEN) sigaddset(&set, s);
 }
 
-// Never runs, the signals being blocked; a handler of our own keeps curses
-// from installing its own for them.
-void readFromTheSignalfd(int) {}
+// Runs only inside a wait's ppoll, which then ends.
+void noteSignal(int signal) {
+    arrived[signal] = 1;
+    anyArrived = 1;
+}
 
 void setHandler(int signal, void (*handler)(int)) {
     struct sigaction sa;
@@ -56,24 +63,20 @@ void setHandler(int signal, void (*handler)(int)) {
     sigaction(signal, &sa, nullptr);
 }
 
-bool takeSignals(short) {
-    signalfd_siginfo info;
-    while (read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        switch (static_cast<int>(info.ssi_signo)) {
-        case SIGINT:
-            getvect(VECTOR_CTRL_C)();
-            // The link's own handler does nothing: say what does.
-            if (com1IsOpen()) terminalNotice(HOW_TO_LEAVE, 4000000);
-            break;
-        case SIGWINCH:
-        case SIGCONT: redrawPending = true; break;
-        case SIGTSTP:
-            if (!com1IsOpen()) suspendPending = true;
-            break;
-        default: requestTermination(static_cast<int>(info.ssi_signo)); break;
-        }
+void take(int signal) {
+    switch (signal) {
+    case SIGINT:
+        getvect(VECTOR_CTRL_C)();
+        // The link's own handler does nothing: say what does.
+        if (com1IsOpen()) terminalNotice(HOW_TO_LEAVE, 4000000);
+        break;
+    case SIGWINCH:
+    case SIGCONT: redrawPending = true; break;
+    case SIGTSTP:
+        if (!com1IsOpen()) suspendPending = true;
+        break;
+    default: requestTermination(signal); break;
     }
-    return true;  // the wait's caller looks at what came, at its waiting point
 }
 
 // Stops the process as the terminal's suspend key would, with the terminal
@@ -87,7 +90,7 @@ void suspend() {
     raise(SIGTSTP);
     pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until SIGCONT
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-    setHandler(SIGTSTP, readFromTheSignalfd);
+    setHandler(SIGTSTP, noteSignal);
     // The SIGCONT that woke us asks for the redraw done right here.
     sigset_t cont;
     sigemptyset(&cont);
@@ -105,21 +108,33 @@ void resetSignals() {
 }
 
 bool startSignals(std::string& error) {
-    if (signalFd >= 0) return true;
+    if (started) return true;
     sigset_t set;
     takenSet(set);
-    int rc = pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    if (rc == 0) {
-        signalFd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-        if (signalFd < 0) rc = errno;
-    }
+    const int rc = pthread_sigmask(SIG_BLOCK, &set, &whileWaiting);
     if (rc != 0) {
         error = std::string("cannot watch for signals: ") + std::strerror(rc);
         return false;
     }
-    for (int s : TAKEN) setHandler(s, readFromTheSignalfd);
-    watchDescriptor(signalFd, takeSignals);
+    for (int s : TAKEN) {
+        sigdelset(&whileWaiting, s);
+        setHandler(s, noteSignal);
+    }
+    started = true;
     return true;
+}
+
+const sigset_t* signalsLetInWhileWaiting() { return started ? &whileWaiting : nullptr; }
+
+bool takeArrivedSignals() {
+    if (!anyArrived) return false;
+    anyArrived = 0;
+    for (int s : TAKEN)
+        if (arrived[s]) {
+            arrived[s] = 0;
+            take(s);
+        }
+    return true;  // the wait's caller looks at what came, at its waiting point
 }
 
 void takePendingSignals() {

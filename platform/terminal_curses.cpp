@@ -447,8 +447,15 @@ void sendUpdate() {
     for (int y = 0; y < SCREEN_ROWS; ++y) {
         if (!rowPending[y] && screenRowChanges(y) <= taken) continue;
         rowPending[y] = false;
+        // The row as shown, so that the look for what changed is a plain
+        // comparison (the spinner's row is looked at in every keep-alive).
+        Cell shown[SCREEN_COLUMNS];
+        std::memcpy(shown, grid[y], sizeof shown);
+        if (noticeShown && y == NOTICE_ROW)
+            std::memcpy(shown + NOTICE_FROM, notice + NOTICE_FROM,
+                        sizeof(Cell) * (NOTICE_TO - NOTICE_FROM));
         for (int x = 0; x < SCREEN_COLUMNS; ++x) {
-            const Cell& c = shownCell(grid, y, x);
+            const Cell& c = shown[x];
             if (known[y][x] && c.ch == sent[y][x].ch && c.attr == sent[y][x].attr) continue;
             if (terminalOutputRoom() < CELL_ROOM) {
                 rowPending[y] = anyRowPending = true;  // the rest next time
