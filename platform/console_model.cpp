@@ -131,6 +131,8 @@ unsigned long screenChanges() { return changes; }
 
 unsigned long screenRowChanges(int y) { return rowChanges[y]; }
 
+bool bellWaiting() { return bellPending; }
+
 bool takeBell() {
     bool b = bellPending;
     bellPending = false;

@@ -4,6 +4,15 @@
 #include "platform/pc.h"
 
 namespace pc {
+namespace {
+
+// The conditions of the waits, made once rather than as a std::function
+// built and destroyed in every wait of the link.
+const std::function<bool()> terminating = terminationDue;
+bool (*tickReady)() = nullptr;
+const std::function<bool()> readyOrTerminating = [] { return tickReady() || terminationDue(); };
+
+}  // namespace
 
 long clock() { return ticksAt(eventClock().now()); }
 
@@ -12,7 +21,7 @@ void delay(unsigned ms) {
     const Micros deadline = c.now() + static_cast<Micros>(ms) * 1000;
     do {
         atWaitingPoint();
-        c.waitUntil(deadline, terminationDue);
+        c.waitUntil(deadline, terminating);
     } while (c.now() < deadline);
 }
 
@@ -20,7 +29,12 @@ void sleep(unsigned s) { delay(s * 1000u); }
 
 void waitUntilTick(long tick, bool (*ready)()) {
     atWaitingPoint();
-    eventClock().waitUntil(tickStart(tick), [ready] { return ready() || terminationDue(); });
+    // Held across the wait, and given back after it, in case the wait's
+    // events wait themselves.
+    bool (*const outer)() = tickReady;
+    tickReady = ready;
+    eventClock().waitUntil(tickStart(tick), readyOrTerminating);
+    tickReady = outer;
 }
 
 }  // namespace pc

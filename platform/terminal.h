@@ -22,6 +22,8 @@ unsigned long screenChanges();
 unsigned long screenRowChanges(int y);
 // True once after "\a" has been written since the last call.
 bool takeBell();
+// Whether takeBell() would be true, without taking it.
+bool bellWaiting();
 // The PC's start state: blank in attribute 7, cursor at 1,1.
 void resetScreenModel();
 

@@ -526,6 +526,11 @@ long terminalResizesTaken() { return resizesTaken; }
 
 void terminalRefresh() {
     if (!started) return;
+    // Every wait of the link comes here: that there is nothing to send is
+    // found at once.
+    if (!suspended && !noticeShown && !anyRowPending && sentValid && terminalOutputIdle() &&
+        screenChanges() == sentChanges && !bellWaiting())
+        return;
     if (suspended) {
         retakeTerminalModes();
         enterScreen();
