@@ -24,12 +24,9 @@ demo:
 # that wait in real time run beside them (tests/CMakeLists.txt, CORES).
 test:
 	@bash tools/setup-debian.sh test
-	$(configure)
+	$(configure) -DVANTARO_TEST_CORES=$(JOBS)
 	$(compile)
-	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %s}]}]}\n' \
-	    $(JOBS) > $(BUILD)/cores.json
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error --resource-spec-file cores.json \
-	    -j $$(( $(JOBS) * 8 ))
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 8 ))
 
 bench:
 	@bash tools/setup-debian.sh bench
