@@ -260,7 +260,7 @@ static bool noteTraceFailure() {
         snprintf(detail, sizeof detail, "%.*s\n%s", firstLength, first, text);
     else
         snprintf(detail, sizeof detail, "%s", text);
-    setOperationNotice(notice, detail);
+    setOperationNotice(notice, detail, operationFailed());
     return true;
 }
 

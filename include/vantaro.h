@@ -134,8 +134,6 @@ struct tWriteCount {
     int damaged;
     int lost;
 };
-// Counts one write answer, readBlock's result for it, into `count`.
-void countWriteAnswer(tWriteCount& count, int result);
 
 /* ---- obd/long_coding_store.cpp ------------------------------------------ */
 
@@ -266,10 +264,9 @@ void dumpEcuData(tEcuData data);
 void viewComfortOptions(int doors);
 // The options' prompt on row 23, as the options panel draws it.
 void drawComfortPrompt();
-// The panel for a connection that the module ended: what happened and the
-// likely causes; the caller waits for a key.
-// The panel of a connection the module ended, with the hints that apply:
-// the break wake-up when the wake-up went unanswered, the trace.
+// The panel of a connection the module ended: what happened, and the hints
+// that apply (the break wake-up when the wake-up went unanswered, the
+// trace); the caller waits for a key.
 void viewLinkFailure(const char* what, const char* cause, bool wakeupUnanswered);
 
 /* ---- screens/long_coding_view.cpp --------------------------------------- */

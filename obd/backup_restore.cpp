@@ -406,7 +406,7 @@ bool describeWrites(char* named, int namedSize, char* bare, int bareSize) {
     if (n.written == 0 && (count.toWrite > 0 || count.lostAt > 0)) {
         std::snprintf(named, namedSize, "No se ha escrito nada en el m\xA2" "dulo desde %s", loadedName);
         std::snprintf(bare, bareSize, "No se ha escrito nada en el m\xA2" "dulo");
-        return false;
+        return true;
     }
     if (count.toWrite == 0) {
         std::snprintf(named, namedSize, "El m\xA2" "dulo ya ten\xA1" "a %s", loadedName);

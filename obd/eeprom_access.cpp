@@ -36,17 +36,6 @@ int sendWriteEprom(int address, int value) {
     return sendCommand();
 }
 
-void countWriteAnswer(tWriteCount& count, int result) {
-    if (result < 0)
-        count.lost++;
-    else if (result == RESULT_OK)
-        count.written++;
-    else if (result == RESULT_BAD_TITLE)
-        count.refused++;
-    else
-        count.damaged++;
-}
-
 int getActivationStatus(int address, int ena_byte, int ena_mask, int activeLow) {
     sendReadEprom(address, 3);
     int error = readBlock(epromBuffer, 0, TITLE_EEPROM_DATA);

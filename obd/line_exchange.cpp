@@ -18,6 +18,7 @@ int damagedInARow;
 
 int afterDamage() {
     if (++damagedInARow >= DAMAGED_LIMIT || !drainLine(QUIET_MS, QUIET_TRIES)) {
+        damagedInARow = 0;  // the next connection starts a run of its own
         linkLost = 1;
         return EXCHANGE_LOST;
     }

@@ -15,9 +15,10 @@ namespace {
 
 const int STREAM_BUFFER_SIZE = 512;
 const int MAX_NUMBER = 999;
-// Room taken on the disk first: a header at its longest and a line each.
+// Room taken on the disk first: a header at its longest and a line each, at
+// the longest a line takes (one that could not be read is 93 characters).
 const long HEADER_BYTES = 1000;
-const long LINE_BYTES_ON_DISK = 90;
+const long LINE_BYTES_ON_DISK = 100;
 
 char streamBuffer[STREAM_BUFFER_SIZE];
 char name[1040];
@@ -81,11 +82,6 @@ bool finishUndoFile() {
     }
     errno = 0;
     return pc::commitReplacement(f, name);
-}
-
-void abandonUndoFile() {
-    if (output != nullptr) pc::abandonReplacement(output);
-    output = nullptr;
 }
 
 const char* undoFileName() { return name; }

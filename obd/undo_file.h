@@ -21,7 +21,5 @@ void addUnreadUndoLine(unsigned address);
 // Puts the file on the disk under its name. False, with errno, when any of
 // it could not be written: then there is no undo file.
 bool finishUndoFile();
-// Drops an undo file that was begun.
-void abandonUndoFile();
 // The name of the undo file begun last ("" before any).
 const char* undoFileName();

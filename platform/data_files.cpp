@@ -1,6 +1,6 @@
 // Where the program's data files (the long coding texts) are looked for: the
-// current directory first, as the program has always done, then the
-// system's data directories (dataDirectories). A name found nowhere is
+// current directory first, as the program has always done, then the data
+// directories (dataDirectories: the user's, the system's, the installed one). A name found nowhere is
 // handed back as it is, so that opening it fails as before.
 #include <unistd.h>
 

@@ -64,6 +64,10 @@ bool followLinks(const char* fileName, char* path, int size) {
         char target[sizeof tempName];
         ssize_t n = readlink(path, target, sizeof target - 1);
         if (n < 0) return false;
+        if (n == static_cast<ssize_t>(sizeof target - 1)) {  // perhaps cut short
+            errno = ENAMETOOLONG;
+            return false;
+        }
         target[n] = '\0';
         char dir[sizeof tempName];
         directoryOf(path, dir, sizeof dir);

@@ -26,8 +26,8 @@ public:
     // When what is held becomes keys without more bytes (an Escape alone),
     // or common::Micros max when nothing waits for a pause.
     common::Micros deadline() const;
-    bool holding() const { return length_ > 0; }
-    void clear() { length_ = 0; }
+    // How many more bytes it can hold; feed drops the oldest beyond that.
+    int room() const { return static_cast<int>(sizeof held_) - length_; }
 
 private:
     struct Sequence {

@@ -50,8 +50,8 @@ void terminalNotice(const char* text, Micros forUs);
 // a resize was taken before they go on.
 long terminalResizesTaken();
 
-// One key decoded from the terminal, without waiting; a resize reported by
-// curses is taken on the way.
+// One key decoded from the terminal, without waiting; a resize the console
+// reports among the keys (Windows) is taken on the way.
 enum class TerminalKey { None, Plain, Extended };
 TerminalKey terminalReadKey(int& code);
 // Sleeps in the clock's wait until the terminal has something to read, a

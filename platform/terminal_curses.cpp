@@ -20,6 +20,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -569,13 +570,15 @@ void terminalResized() {
 
 TerminalKey terminalReadKey(int& code) {
     if (!started) return TerminalKey::None;
-    unsigned char bytes[256];
-    const int n = readKeyboardBytes(bytes, sizeof bytes);
+    // No more than the decoder can hold: the rest of a paste waits in the
+    // terminal for the next keys.
+    unsigned char bytes[64];
+    const int n = readKeyboardBytes(bytes, std::min(decoder.room(), static_cast<int>(sizeof bytes)));
     const Micros now = eventClock().now();
     decoder.feed(bytes, n, now);
     return decoder.next(code, now);
 }
 
-Micros terminalKeyDeadline() { return decoder.holding() ? decoder.deadline() : FOREVER; }
+Micros terminalKeyDeadline() { return decoder.deadline(); }
 
 }  // namespace pc

@@ -96,7 +96,9 @@ bool terminalOutputIdle() { return head == tail; }
 std::size_t terminalOutputRoom() { return sizeof queue - tail; }
 
 void terminalOutputAppend(const char* bytes, std::size_t count) {
-    if (count > terminalOutputRoom()) return;  // callers look at the room first
+    // An update starts only on an empty queue and the screen's longest fits
+    // in it many times over; the cells look at the room as they go.
+    if (count > terminalOutputRoom()) return;
     std::memcpy(queue + tail, bytes, count);
     tail += count;
 }

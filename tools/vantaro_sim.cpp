@@ -189,19 +189,16 @@ bool writeText(const std::string& path, const std::string& text) {
 }
 
 bool writeReport(const std::string& path, const sim::Module& module) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, path.c_str(),
-                     std::strerror(errno));
-        return false;
+    std::string text;
+    char line[120];
+    for (const sim::Deviation& d : module.deviations()) {
+        std::snprintf(line, sizeof line, "%.3f ms, byte %ld: ", d.t / 1000.0, d.bytePosition);
+        text += line + d.what + "\n";
     }
-    for (const sim::Deviation& d : module.deviations())
-        std::fprintf(f, "%.3f ms, byte %ld: %s\n", d.t / 1000.0, d.bytePosition, d.what.c_str());
-    std::fprintf(f, "deviations: %zu\n", module.deviations().size());
-    std::fprintf(f, "wakeups: %d\n", module.wakeups());
-    std::fprintf(f, "blocks received: %zu\n", module.blocks().size());
-    std::fclose(f);
-    return true;
+    std::snprintf(line, sizeof line, "deviations: %zu\nwakeups: %d\nblocks received: %zu\n",
+                  module.deviations().size(), module.wakeups(), module.blocks().size());
+    text += line;
+    return writeText(path, text);
 }
 
 // What the command line asks for.

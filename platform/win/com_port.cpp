@@ -19,7 +19,6 @@
 // refused (platform/serial_wakeup.h), as on Linux.
 #include <windows.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -76,13 +75,9 @@ public:
         }
         // A line Windows cannot read back (Wine on a pseudo-terminal set to a
         // rate of its own) is set from a blank DCB and not given back.
-        savedDcb_ = DCB{};
-        savedDcb_.DCBlength = sizeof savedDcb_;
+        savedDcb_ = blankDcb();
         hasSavedDcb_ = GetCommState(h, &savedDcb_) != 0;
-        if (!hasSavedDcb_) {
-            savedDcb_ = DCB{};
-            savedDcb_.DCBlength = sizeof savedDcb_;
-        }
+        if (!hasSavedDcb_) savedDcb_ = blankDcb();
         handle_ = h;
         baud_ = baud;
         if (!setLine(baud)) {
@@ -150,6 +145,16 @@ private:
 
     long lineRate(long baud) const {
         return baud == serial::WAKEUP_BAUD && method_ == Wakeup::Break ? LINK_BAUD : baud;
+    }
+
+    // SetCommState refuses a DCB whose XON and XOFF characters are equal,
+    // as they are in a zeroed one; flow control stays off all the same.
+    static DCB blankDcb() {
+        DCB dcb{};
+        dcb.DCBlength = sizeof dcb;
+        dcb.XonChar = 0x11;
+        dcb.XoffChar = 0x13;
+        return dcb;
     }
 
     bool setLine(long baud) {

@@ -1,8 +1,8 @@
 // Console key events as the PC's key codes (console_keys.h).
 #include "platform/win/console_keys.h"
 
-#include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/typed_character.h"
 
 namespace pc::win {
 namespace {
@@ -58,18 +58,9 @@ TerminalKey decodeKey(const KEY_EVENT_RECORD& k, int& code) {
                                  : scanOfUnnamedKey(k.wVirtualScanCode);
         return code ? TerminalKey::Extended : TerminalKey::None;
     }
-    switch (ch) {
-    case L'\r': case L'\n': code = keys::ENTER; return TerminalKey::Plain;
-    case 127: case 8: code = keys::BACKSPACE; return TerminalKey::Plain;
-    default: break;
-    }
-    if (ch < 0x20) {
-        code = ch;  // Tab, Ctrl keys as on the PC
-        return TerminalKey::Plain;
-    }
-    const int b = unicodeToCp437(static_cast<char32_t>(ch));
-    if (b <= 0) return TerminalKey::None;
-    code = b;
+    const int typed = typedCharacterCode(static_cast<char32_t>(ch));
+    if (typed < 0) return TerminalKey::None;
+    code = typed;
     return TerminalKey::Plain;
 }
 

@@ -44,7 +44,7 @@ bool failWith(DWORD error) {
     return false;
 }
 
-// A new, empty file beside fileName, opened for writing only by us.
+// A new, empty file beside target, opened for writing only by us.
 HANDLE createTemp(const std::wstring& target) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         wchar_t suffix[32];

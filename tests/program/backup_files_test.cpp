@@ -616,6 +616,12 @@ TEST(Backup, RestoreToAModuleThatRefusesEveryWriteSaysNothingWasWritten) {
               "Lo anterior queda en " + dir.file("ANTES001.out") + " (2 l\xA1neas)\n"
               "Escrituras rechazadas 16, err\xA2neas 0; sin leer antes 2");
     EXPECT_TRUE(testpc::screenShows("L\xA1nea 2 de 2"));
+    // Without the read back, nothing written is still told as a failure.
+    pc::setVerifyWrites(false);
+    EXPECT_EQ(testpc::runInConnection([&] { return restoreCCM(name.c_str(), nullptr, 0); }), RESULT_BAD_TITLE);
+    EXPECT_EQ(std::string(operationNotice()),
+              "No se ha escrito nada en el m\xA2" "dulo, sin verificar (--no-verify)");
+    EXPECT_TRUE(operationFailed());
 }
 
 TEST(Backup, RestoreOfWhatTheModuleHoldsWritesNothingAndVerifiesEveryByte) {

@@ -264,6 +264,19 @@ TEST_F(RealTerminal, TerminalKeysBecomePcCodes) {
     EXPECT_GT(screenBytes_.load(), 0);
 }
 
+// Text pasted in one piece, longer than the keys the decoder holds, comes
+// whole and in order.
+TEST_F(RealTerminal, APasteLongerThanTheKeysHeldArrivesWhole) {
+    start(echoKeys);
+    std::string paste;
+    for (int i = 0; i < 200; ++i) paste += static_cast<char>('a' + i % 16);  // no 'q'
+    type(paste);
+    EXPECT_EQ(reports(static_cast<int>(paste.size())), paste);
+    type("q");
+    EXPECT_EQ(reports(1), "q");
+    EXPECT_EQ(exitStatus(), 0);
+}
+
 // Reports every key and shows how many came at the top left, until 'q'.
 void echoKeysOnScreen() {
     for (int n = 0;; ++n) {

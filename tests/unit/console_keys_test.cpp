@@ -57,6 +57,7 @@ TEST(ConsoleKeys, WhatThePcKeyboardHasNotIsNoKey) {
         press(0, 0x1E, 0),             // unnamed, and no extended key's scan code
         press(VK_F11, 0x57, 0),        // the PC's F11 is not one the program knows
         press(0, 0, L'\u20AC'),        // the euro sign: not in code page 437
+        press(0, 0, L'\u266A'),        // the note, the PC's shape of 13: text, not Enter
     };
     for (const KEY_EVENT_RECORD& k : none) {
         int code = -1;
