@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "common/event_guard.h"
 #include "platform/event_clock.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -127,7 +128,7 @@ public:
         if (handle_ == INVALID_HANDLE_VALUE) return;
         if (framing_) ClearCommBreak(handle_);
         framing_ = false;
-        frame_.reset();  // the frame's edges still scheduled fall away
+        frame_.cancel();  // the frame's edges still scheduled fall away
         win::unwatchHandle(read_.hEvent);
         giveBack();
     }
@@ -287,8 +288,7 @@ private:
     // their times from now; only the waits in between see the line.
     void startFrame(unsigned char byte) {
         framing_ = true;
-        frame_ = std::make_shared<char>();
-        std::weak_ptr<char> frame = frame_;
+        frame_.cancel();
         EventClock& clock = eventClock();
         const Micros start = clock.now();
         for (const serial::BitEdge& edge : serial::breakSchedule(byte)) {
@@ -296,13 +296,10 @@ private:
                 setBreak(edge.breakOn);
                 continue;
             }
-            clock.at(start + edge.at_ms * 1000LL, [this, frame, on = edge.breakOn] {
-                if (!frame.expired()) setBreak(on);
-            });
+            clock.at(start + edge.at_ms * 1000LL,
+                     frame_.guard([this, on = edge.breakOn] { setBreak(on); }));
         }
-        clock.at(start + serial::FRAME_TIME_MS * 1000LL, [this, frame, byte] {
-            if (!frame.expired()) endFrame(byte);
-        });
+        clock.at(start + serial::FRAME_TIME_MS * 1000LL, frame_.guard([this, byte] { endFrame(byte); }));
     }
 
     void setBreak(bool on) {
@@ -320,7 +317,7 @@ private:
             startRead();
         }
         framing_ = false;
-        frame_.reset();
+        frame_.cancel();
         PurgeComm(handle_, PURGE_RXCLEAR);
         com1Received(&byte, 1);
     }
@@ -342,7 +339,7 @@ private:
     bool framing_ = false;
     // Alive while a frame is being drawn; its scheduled edges hold it weakly,
     // so a frame cut short by close draws no further.
-    std::shared_ptr<char> frame_;
+    common::EventGuard frame_;
     bool nativeFramePending_ = false;
     long long nativeFrameAt_ = 0;
     bool nativeRefused_ = false;
