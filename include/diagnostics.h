@@ -40,7 +40,7 @@ const char* textsEntry(const tTextsTable* table, unsigned key, unsigned sub = 0)
 
 /* ---- screens/diagnostics_screens.cpp ------------------------------------ */
 
-// The options panel's row of the diagnostics, drawn under the spec's seven.
+// The options panel's row of the diagnostics, drawn under its seven rows of options.
 void drawDiagnosticsOption();
 // The diagnostics panel: its rows, one per service, and its prompt.
 struct tDiagnosticsRow {

@@ -21,7 +21,7 @@ using catalogue::Field;
 using catalogue::Language;
 
 struct Conversion {
-    std::string spec;  // "%-55s", "%04X"
+    std::string directive;  // "%-55s", "%04X"
     char type;         // 'd', 's', ...
     int length;        // 0, 1 ("l") or 2 ("ll")
     std::size_t at, end;
@@ -101,15 +101,15 @@ std::string formatWith(Language language, const std::string& format, const std::
         const std::string value = k < samples.size() ? sample(language, samples[k]) : "";
         char shown[600];
         if (c.type == 's')
-            std::snprintf(shown, sizeof shown, c.spec.c_str(), value.c_str());
+            std::snprintf(shown, sizeof shown, c.directive.c_str(), value.c_str());
         else if (c.type == 'f')
-            std::snprintf(shown, sizeof shown, c.spec.c_str(), std::strtod(value.c_str(), nullptr));
+            std::snprintf(shown, sizeof shown, c.directive.c_str(), std::strtod(value.c_str(), nullptr));
         else if (c.type == 'c')
-            std::snprintf(shown, sizeof shown, c.spec.c_str(), value.empty() ? 'W' : value[0]);
+            std::snprintf(shown, sizeof shown, c.directive.c_str(), value.empty() ? 'W' : value[0]);
         else if (c.length == 0)
-            std::snprintf(shown, sizeof shown, c.spec.c_str(), static_cast<int>(std::strtoll(value.c_str(), nullptr, 0)));
+            std::snprintf(shown, sizeof shown, c.directive.c_str(), static_cast<int>(std::strtoll(value.c_str(), nullptr, 0)));
         else
-            std::snprintf(shown, sizeof shown, c.spec.c_str(), static_cast<long>(std::strtoll(value.c_str(), nullptr, 0)));
+            std::snprintf(shown, sizeof shown, c.directive.c_str(), static_cast<long>(std::strtoll(value.c_str(), nullptr, 0)));
         out += shown;
     }
     out += format.substr(from);
@@ -151,7 +151,7 @@ std::string conversionsText(const std::string& format) {
     std::vector<Conversion> conversions;
     conversionsOf(format, conversions);
     std::string out;
-    for (const Conversion& c : conversions) out += c.spec;
+    for (const Conversion& c : conversions) out += c.directive;
     return out;
 }
 
