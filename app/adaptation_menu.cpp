@@ -221,9 +221,12 @@ bool takeEntry(const tEcuData& data) {
     switch (entry) {
     case CHANNEL: return readChannel((int)n);
     case VALUE:
-        if (n > MAX_ADAPTATION_VALUE) return true;
         typed[0] = '\0';
         drawEntry();
+        if (n > MAX_ADAPTATION_VALUE) {
+            drawAdaptationNotice(adaptationText(ADAPTATION_TEXT_OUT_OF_RANGE), "", true);
+            return true;
+        }
         return testValue(n);
     default:
         if (n < 1 || n > MAX_UNDO_RECORD) return true;

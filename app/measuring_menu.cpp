@@ -29,6 +29,7 @@ tTrend trends[GROUP_FIELDS];
 long readingTimes[RATE_READINGS];  // ms of the last readings, a ring
 int readingCount = 0;
 int shownNotice = -2;  // the notice on row 11, so that it is drawn once
+bool rangeTold = false;  // row 11 says the group typed is out of range, until the next key
 char recordingName[RECORDING_NAME_CHARS + 1] = "";
 int recordedReadings = 0;
 bool failureTold = false;  // the recording's failure is on the screen
@@ -38,6 +39,7 @@ void startGroup(int to) {
     std::memset(trends, 0, sizeof trends);
     readingCount = 0;
     shownNotice = -2;
+    rangeTold = false;
     viewMeasuringFrame(group);
     drawGroupEntry(typed);
 }
@@ -109,7 +111,7 @@ void showReading(const tGroupReading& reading) {
     }
     readingTimes[readingCount % RATE_READINGS] = pc::clockMs();
     readingCount++;
-    if (shownNotice != -1) drawMeasuringNotice(-1, group);
+    if (shownNotice != -1 && !rangeTold) drawMeasuringNotice(-1, group);
     shownNotice = -1;
     drawMeasuringGroup(&reading, values, trends);
     drawReadingRate(readingsPerSecond());
@@ -119,13 +121,17 @@ void showReading(const tGroupReading& reading) {
 void showNotice(int text) {
     if (shownNotice == text) return;
     shownNotice = text;
-    drawMeasuringNotice(text, group);
+    if (!rangeTold) drawMeasuringNotice(text, group);
     const tGroupReading none = {group, 0, {}};
     drawMeasuringGroup(&none, nullptr, trends);
 }
 
 // A key of the view; false when it leaves.
 bool takeKey(int key) {
+    if (rangeTold) {
+        rangeTold = false;
+        shownNotice = -2;  // the group's own notice, or none, at its next answer
+    }
     const int length = (int)std::strlen(typed);
     if (key >= '0' && key <= '9') {
         if (length < GROUP_DIGITS) {
@@ -138,9 +144,15 @@ bool takeKey(int key) {
         drawGroupEntry(typed);
     } else if (key == pc::keys::ENTER) {
         int chosen = 0;
-        if (length > 0 && std::sscanf(typed, "%d", &chosen) == 1 && chosen <= 255) {
+        if (length > 0 && std::sscanf(typed, "%d", &chosen) == 1) {
             typed[0] = '\0';
-            startGroup(chosen);
+            if (chosen <= 255) {
+                startGroup(chosen);
+            } else {
+                drawGroupEntry(typed);
+                drawMeasuringNotice(MEASURING_TEXT_OUT_OF_RANGE, group);
+                rangeTold = true;
+            }
         }
     } else if (key == '+' || key == KEY_EXTENDED_BASE + pc::scan::UP) {
         startGroup(group + 1);
@@ -200,6 +212,7 @@ void resetMeasuringMenu() {
     std::memset(readingTimes, 0, sizeof readingTimes);
     readingCount = 0;
     shownNotice = -2;
+    rangeTold = false;
     recordingName[0] = '\0';
     recordedReadings = 0;
     failureTold = false;

@@ -277,6 +277,7 @@ enum {
     MEASURING_TEXT_RATE,
     MEASURING_TEXT_GROUP,
     MEASURING_TEXT_FIELD,
+    MEASURING_TEXT_OUT_OF_RANGE,
     MEASURING_TEXT_COUNT,
 };
 // Each panel text in the catalogue, by the panel\'s number for it.
@@ -479,6 +480,7 @@ enum {
     ADAPTATION_TEXT_UNDO_CODING,
     ADAPTATION_TEXT_UNDO_OTHER_MODULE,
     ADAPTATION_TEXT_UNDO_LOADED,
+    ADAPTATION_TEXT_OUT_OF_RANGE,
     ADAPTATION_TEXT_COUNT,
 };
 // Each panel text in the catalogue, by the panel\'s number for it.

@@ -49,6 +49,7 @@ const TextId adaptationTexts[ADAPTATION_TEXT_COUNT] = {
     TX_ADAPTATION_UNDO_CODING,
     TX_ADAPTATION_UNDO_OTHER_MODULE,
     TX_ADAPTATION_UNDO_LOADED,
+    TX_ADAPTATION_OUT_OF_RANGE,
 };
 
 const char* adaptationText(int text) { return pc::text(adaptationTexts[text]); }

@@ -47,6 +47,7 @@ const TextId measuringTexts[MEASURING_TEXT_COUNT] = {
     TX_MEASURING_RATE,
     TX_MEASURING_GROUP,
     TX_MEASURING_FIELD,
+    TX_MEASURING_OUT_OF_RANGE,
 };
 
 const char* measuringText(int text) { return pc::text(measuringTexts[text]); }

@@ -359,8 +359,19 @@ TEST_F(Diagnostics, GroupsAreChosenByNumberOrStepAndUnknownOnesAreTold) {
         EXPECT_TRUE(onScreen("F=99 a=12 b=34")) << workArea();  // no formula 99: raw
         EXPECT_TRUE(onScreen("FRIO")) << workArea();
     });
+    // A group past 255 is told, and stays told over the readings until a key.
+    keys("256\r");
+    idle(3, [] {
+        EXPECT_TRUE(onScreen("El grupo va de 000 a 255")) << workArea();
+        EXPECT_TRUE(testpc::screenText(4, 10, "Grupo 003")) << workArea();
+        EXPECT_TRUE(onScreen("FRIO")) << workArea();
+        EXPECT_FALSE(onScreen("INTRO: 256"));
+    });
     key('+');
-    idle(2, [] { EXPECT_TRUE(onScreen("Grupo 004 vac\xA1o")) << workArea(); });
+    idle(2, [] {
+        EXPECT_TRUE(onScreen("Grupo 004 vac\xA1o")) << workArea();
+        EXPECT_FALSE(onScreen("El grupo va de"));
+    });
     keys("200\r");
     idle(2, [] {
         EXPECT_TRUE(onScreen("El m\xA2" "dulo no tiene el grupo 200")) << workArea();

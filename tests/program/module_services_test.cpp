@@ -229,6 +229,10 @@ TEST_F(ModuleServices, TheAdaptationKeysWorkAsThePanelSays) {
     start();
     keys("8542\r", [] { EXPECT_TRUE(onScreen("El m\xA2" "dulo no tiene el canal 42")) << workArea(); });
     keys("05\r", [] { EXPECT_TRUE(onScreen("Canal:           05")) << workArea(); });
+    keys("99999\r", [] {
+        EXPECT_TRUE(onScreen("El valor va de 0 a 65535")) << workArea();
+        EXPECT_FALSE(onScreen("99999"));
+    });
     keys(F3, [] { EXPECT_TRUE(onScreen("Pruebe antes un valor")) << workArea(); });
     keys("7\r", [] { EXPECT_TRUE(onScreen("el m\xA2" "dulo no lo acepta")) << workArea(); });  // range 0-1
     keys(F3, [] { EXPECT_TRUE(onScreen("Pruebe antes un valor")) << workArea(); });
