@@ -481,6 +481,18 @@ TEST(UndoRecordReader, TakesAWholeRecordAndRefusesAnyOther) {
          UNDO_READ_MALFORMED},
         {"an unknown line", head + "codificacion 00259\r\nhola\r\n", UNDO_CODING, UNDO_READ_MALFORMED},
         {"a backup file", "001000: 01 02 03 04 05 06 07 08\r\n", UNDO_CODING, UNDO_READ_MALFORMED},
+        // Two records in one file, or a hand edit that left two of a line:
+        // which module, which workshop, is not to be guessed.
+        {"a second module", "modulo 1J0959799AJ\r\n" + head + "codificacion 00259\r\n", UNDO_CODING,
+         UNDO_READ_MALFORMED},
+        {"a second workshop", head + "taller 00001\r\ncodificacion 00259\r\n", UNDO_CODING, UNDO_READ_MALFORMED},
+        {"a signed channel", head + "adaptacion canal +5 valor 00001\r\n", UNDO_ADAPTATION, UNDO_READ_MALFORMED},
+        {"a channel after two blanks", head + "adaptacion canal  5 valor 00001\r\n", UNDO_ADAPTATION,
+         UNDO_READ_MALFORMED},
+        {"no blank before valor", head + "adaptacion canal 05valor 00001\r\n", UNDO_ADAPTATION,
+         UNDO_READ_MALFORMED},
+        {"lines ended by carriage returns alone", "modulo 1C0959799C\rcodificacion 259\r", UNDO_CODING,
+         UNDO_READ_OK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
