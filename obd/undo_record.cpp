@@ -165,6 +165,10 @@ bool writeUndoRecord(const tUndoRecord& record) {
 }
 
 const char* undoRecordName() { return name; }
+
+const char* undoRecordReason(int error) {
+    return error == EEXIST ? pc::text(TX_UNDO_RECORD_NAMES_TAKEN) : pc::systemReason(error);
+}
 int undoRecordNumber() { return number; }
 
 int readUndoRecord(int n, int kind, const tEcuData* data, tUndoRecord* record) {

@@ -725,6 +725,7 @@ constexpr catalogue::Entry TEXTS[] = {
     {TX_WRITE_WHAT_CODING, "the coding"},
     {TX_NOTE_CHANGE_SENT, "ended during %s: the change was sent to the module without checking it; "
                           "what was there is kept in %s"},
+    {TX_UNDO_RECORD_NAMES_TAKEN, "DESH0001.txt to DESH9999.txt all exist"},
 };
 static_assert(catalogue::inIdOrder(TEXTS), "every id of text_fields.def once, in its order");
 
