@@ -156,7 +156,7 @@ bool describeSave(const tChangeOutcome& o, char* first, char* second) {
         std::snprintf(second, LINE, adaptationText(ADAPTATION_TEXT_UNDO_KEPT), o.before, record);
         return true;
     case CHANGE_NO_UNDO:
-        std::snprintf(first, LINE, adaptationText(ADAPTATION_TEXT_NO_UNDO), pc::systemReason(o.error));
+        std::snprintf(first, LINE, adaptationText(ADAPTATION_TEXT_NO_UNDO), undoRecordReason(o.error));
         std::snprintf(second, LINE, "%s", adaptationText(ADAPTATION_TEXT_NOT_SAVED));
         return true;
     default:

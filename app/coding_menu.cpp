@@ -89,7 +89,7 @@ bool code(const tEcuData& data) {
         std::snprintf(first, sizeof first, codingText(CODING_TEXT_REFUSED), asked);
         break;
     case CHANGE_NO_UNDO:
-        std::snprintf(first, sizeof first, codingText(CODING_TEXT_NO_UNDO), pc::systemReason(o.error));
+        std::snprintf(first, sizeof first, codingText(CODING_TEXT_NO_UNDO), undoRecordReason(o.error));
         break;
     default:
         std::snprintf(first, sizeof first, "%s", codingText(CODING_TEXT_UNVERIFIED));

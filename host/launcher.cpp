@@ -71,7 +71,10 @@ catalogue::Language chooseLanguage(const std::string& asked, const std::string& 
         if (!catalogue::languageNamed(asked.c_str(), language)) unknown = asked;
         return language;
     }
-    catalogue::languageNamed(locale.c_str(), language);
+    // C and POSIX name no language: the default, as today's Spanish screens.
+    const std::string head = locale.substr(0, locale.find_first_of("._@"));
+    if (!catalogue::languageNamed(locale.c_str(), language) && !head.empty() && head != "C" && head != "POSIX")
+        unknown = locale;
     return language;
 }
 

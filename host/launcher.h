@@ -31,10 +31,9 @@ enum class LaunchAction { Run, ListPorts, Exit };
 
 // The language of the screens and messages: the one --lang asks for
 // (`asked`), else the user's (`locale`: a locale name or a language code),
-// else Spanish. --lang of a language the catalogue lacks gives Spanish, and
-// its name in `unknown` to be told once; a locale of one gives Spanish
-// without a word (it is no request to this program, and would be told at
-// every start).
+// else Spanish. --lang or a locale of a language the catalogue lacks gives
+// Spanish, and its name in `unknown` to be told once on stderr (so that a
+// French-locale user learns of --lang en); C and POSIX are the default.
 catalogue::Language chooseLanguage(const std::string& asked, const std::string& locale,
                                    std::string& unknown);
 

@@ -395,6 +395,9 @@ bool writeUndoRecord(const tUndoRecord& record);
 // The name the record written last took; "" before any.
 const char* undoRecordName();
 int undoRecordNumber();
+// Why writeUndoRecord failed, in words, by its errno: every name taken, or
+// the system's reason.
+const char* undoRecordReason(int error);
 // Reads record number `number` (DESHnnnn.txt). UNDO_READ_OK when it is
 // whole, of the kind asked and, with `data`, made on the module `data`
 // identifies; else why not.

@@ -83,7 +83,7 @@ void startBackupRead(tBackupReader& reader, std::FILE* input) {
 }
 
 int nextBackupLine(tBackupReader& r, unsigned* address, unsigned char values[LINE_BYTES]) {
-    int n = readTextLine(r.input, piece);
+    int n = readTextLine(r.input, piece, 0, CR_ALWAYS_DROPPED);
     if (n == 0 || beyondLimit(r)) return BACKUP_LINE_END;
     r.lineNumber++;
     if (r.lineNumber == 1 && std::strncmp(piece, "\xEF\xBB\xBF", 3) == 0) r.utf8Mark = 1;
@@ -98,7 +98,7 @@ int nextBackupLine(tBackupReader& r, unsigned* address, unsigned char values[LIN
     if (!comment) keep(&length, piece, &cut);
     // The rest of the line, piece by piece.
     while (n > 0 && piece[n - 1] != '\n') {
-        n = readTextLine(r.input, piece);
+        n = readTextLine(r.input, piece, 0, CR_ALWAYS_DROPPED);
         if (n == 0) break;
         if (beyondLimit(r)) return BACKUP_LINE_END;
         if (static_cast<int>(std::strlen(piece)) != n) zeroByte = true;

@@ -1,5 +1,6 @@
 // Text-mode line reading for files written on DOS or by hand on any system:
-// CR LF and LF alike, a Ctrl-Z as the end of the file, 254-character pieces.
+// CR LF, LF and a lone CR alike, a Ctrl-Z as the end of the file,
+// 254-character pieces.
 #include "obd/text_lines.h"
 
 #include <cstring>
@@ -63,21 +64,29 @@ int isUtf8Text(std::FILE* input) {
         valid = valid && pc::decodeUtf8(bytes, length) >= 0;
     }
     std::rewind(input);
-    const int utf8 = valid && nonAscii;
-    if (utf8) {
-        unsigned char mark[3];
-        if (std::fread(mark, 1, 3, input) != 3 || std::memcmp(mark, "\xEF\xBB\xBF", 3) != 0)
-            std::rewind(input);
-    }
-    return utf8;
+    // The mark an editor puts first is no text, whatever the rest of the file
+    // is: read as code page 437 it would spoil the first line.
+    unsigned char mark[3];
+    if (std::fread(mark, 1, 3, input) != 3 || std::memcmp(mark, "\xEF\xBB\xBF", 3) != 0)
+        std::rewind(input);
+    return valid && nonAscii;
 }
 
-int readTextLine(std::FILE* input, char* line, int utf8) {
+int readTextLine(std::FILE* input, char* line, int utf8, CarriageReturns cr) {
     int n = 0;
     while (n < TEXT_LINE_CHARS) {
         const int c = utf8 ? utf8Char(input) : textByte(input);
         if (c == EOF) break;
-        if (c == '\r') continue;
+        if (c == '\r') {
+            if (cr == CR_ALWAYS_DROPPED) continue;
+            // Dropped before a line feed (CR LF, CR CR LF); anywhere else it
+            // is the line end of its own.
+            const int next = textByte(input);
+            if (next != EOF) std::ungetc(next, input);
+            if (next == '\r' || next == '\n') continue;
+            line[n++] = '\n';
+            break;
+        }
         line[n++] = static_cast<char>(c & 0xFF);
         if (c == '\n') break;
     }

@@ -62,48 +62,61 @@ bool keyword(const char* line, const char* word, const char** rest) {
     return true;
 }
 
-// An unsigned number up to `max` and nothing else behind it but blanks.
-bool number5(const char* text, unsigned max, unsigned* value) {
+// A decimal number of 1 to `digits` digits, up to `max`, at `*text`, which
+// is moved behind it; no sign, no blank before it.
+bool digitsAt(const char** text, int digits, unsigned max, unsigned* value) {
     unsigned v = 0;
-    int digits = 0;
-    for (; *text >= '0' && *text <= '9'; text++, digits++) v = v * 10 + (unsigned)(*text - '0');
-    while (*text == ' ') text++;
-    if (digits == 0 || digits > 5 || *text != '\0' || v > max) return false;
+    int n = 0;
+    for (; **text >= '0' && **text <= '9'; (*text)++, n++)
+        if (n < digits) v = v * 10 + (unsigned)(**text - '0');
+    if (n == 0 || n > digits || v > max) return false;
     *value = v;
     return true;
 }
 
-// One line of a record into `r`; false when it is none of the record's.
-bool takeLine(char* line, tUndoRecord* r, int* changes, bool* module) {
+// A number of up to five digits, up to `max`, and nothing else behind it.
+bool number5(const char* text, unsigned max, unsigned* value) {
+    return digitsAt(&text, 5, max, value) && *text == '\0';
+}
+
+// The items of a record, each on one line at most once.
+enum { MODULE_LINE = 1, WORKSHOP_LINE = 2, CHANGED_TO_LINE = 4, CHANGE_LINE = 8 };
+
+// One line of a record into `r`; false when it is none of the record's, or
+// an item a line before gave already.
+bool takeLine(char* line, tUndoRecord* r, int* seen) {
     size_t length = std::strlen(line);
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == ' ')) line[--length] = '\0';
-    const char* rest;
-    unsigned channel, value;
     if (length == 0 || line[0] == ';') return true;
+    const char* rest;
+    int item = 0;
+    bool good = false;
     if (keyword(line, "modulo", &rest)) {
+        item = MODULE_LINE;
         const size_t part = std::strlen(rest);
-        *module = part > 0 && part < sizeof r->partNumber;
-        if (*module) std::memcpy(r->partNumber, rest, part + 1);
-        return *module;
-    }
-    if (keyword(line, "taller", &rest)) return number5(rest, 65535, &r->workshop);
-    if (keyword(line, "nuevo", &rest)) return number5(rest, 65535, &r->changedTo);
-    if (keyword(line, "codificacion", &rest)) {
-        (*changes)++;
+        good = part > 0 && part < sizeof r->partNumber;
+        if (good) std::memcpy(r->partNumber, rest, part + 1);
+    } else if (keyword(line, "taller", &rest)) {
+        item = WORKSHOP_LINE;
+        good = number5(rest, 65535, &r->workshop);
+    } else if (keyword(line, "nuevo", &rest)) {
+        item = CHANGED_TO_LINE;
+        good = number5(rest, 65535, &r->changedTo);
+    } else if (keyword(line, "codificacion", &rest)) {
+        item = CHANGE_LINE;
         r->kind = UNDO_CODING;
-        return number5(rest, MAX_CODING, &r->value);
-    }
-    int valueAt = 0;
-    if (keyword(line, "adaptacion", &rest) && std::strncmp(rest, "canal ", 6) == 0 &&
-        std::sscanf(rest, "canal %2u valor %n", &channel, &valueAt) == 1 && valueAt > 0 &&
-        channel <= MAX_CHANNEL && number5(rest + valueAt, MAX_ADAPTATION_VALUE, &value)) {
-        (*changes)++;
+        good = number5(rest, MAX_CODING, &r->value);
+    } else if (keyword(line, "adaptacion", &rest) && keyword(rest, "canal", &rest)) {
+        item = CHANGE_LINE;
+        unsigned channel = 0;
         r->kind = UNDO_ADAPTATION;
+        good = digitsAt(&rest, 2, MAX_CHANNEL, &channel) && *rest == ' ' && keyword(rest + 1, "valor", &rest) &&
+               number5(rest, MAX_ADAPTATION_VALUE, &r->value);
         r->channel = (int)channel;
-        r->value = value;
-        return true;
     }
-    return false;
+    if (!good || (*seen & item) != 0) return false;
+    *seen |= item;
+    return true;
 }
 
 bool ofModule(const tUndoRecord& record, const tEcuData& data) {
@@ -152,6 +165,10 @@ bool writeUndoRecord(const tUndoRecord& record) {
 }
 
 const char* undoRecordName() { return name; }
+
+const char* undoRecordReason(int error) {
+    return error == EEXIST ? pc::text(TX_UNDO_RECORD_NAMES_TAKEN) : pc::systemReason(error);
+}
 int undoRecordNumber() { return number; }
 
 int readUndoRecord(int n, int kind, const tEcuData* data, tUndoRecord* record) {
@@ -162,8 +179,8 @@ int readUndoRecord(int n, int kind, const tEcuData* data, tUndoRecord* record) {
     if (!input) return UNDO_READ_MISSING;
     const int utf8 = isUtf8Text(input);
     char line[TEXT_LINE_CHARS + 1];
-    int changes = 0, length;
-    bool module = false, good = true;
+    int seen = 0, length;
+    bool good = true;
     bool lineStart = true, inComment = false;
     while (good && (length = readTextLine(input, line, utf8)) > 0) {
         // A line longer than the reader's piece comes in pieces: the rest of
@@ -173,12 +190,12 @@ int readUndoRecord(int n, int kind, const tEcuData* data, tUndoRecord* record) {
         lineStart = line[length - 1] == '\n';
         if (!piece) inComment = line[0] == ';';
         if ((int)std::strlen(line) != length) good = false;
-        else if (!piece) good = takeLine(line, record, &changes, &module);
+        else if (!piece) good = takeLine(line, record, &seen);
         else good = inComment;
     }
     good = good && !std::ferror(input);
     std::fclose(input);
-    if (!good || changes != 1 || !module) return UNDO_READ_MALFORMED;
+    if (!good || (seen & (MODULE_LINE | CHANGE_LINE)) != (MODULE_LINE | CHANGE_LINE)) return UNDO_READ_MALFORMED;
     if (record->kind != kind) return UNDO_READ_OTHER_KIND;
     return data && !ofModule(*record, *data) ? UNDO_READ_OTHER_MODULE : UNDO_READ_OK;
 }

@@ -4,11 +4,12 @@
 // File format, one entry a line: "B,R TEXT" with B the byte (0-9), R the row
 // (0-8), one separator character, and the text to the end of the line. The
 // stored text keeps its line end, as the file gave it. Read through the
-// program's text line reader (obd/text_lines.h): carriage returns dropped,
-// Ctrl-Z ends the file. A file that is valid UTF-8 and holds non-ASCII
-// characters is taken as UTF-8 and converted to code page 437 ('?' for what
-// the code page lacks, a leading byte order mark dropped); any other file is
-// taken as code page 437 bytes.
+// program's text line reader (obd/text_lines.h): a carriage return before
+// a line feed dropped, any other one a line end, Ctrl-Z ends the file, a
+// leading byte order mark dropped. A file that is valid UTF-8 and holds
+// non-ASCII characters is taken as UTF-8 and converted to code page 437
+// ('?' for what the code page lacks); any other file is taken as code page
+// 437 bytes.
 //
 // Where it is stricter than a bare "%d,%d" scan: a line not of that shape
 // (a blank line, numbers out of range or of more than one digit, no

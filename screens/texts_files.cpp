@@ -1,14 +1,15 @@
 // The texts files of numbered entries: fault descriptions, measuring group
 // and field labels, actuator names. One format for all (include/diagnostics.h,
 // docs/texts-files.md), read through the program's text line reader
-// (obd/text_lines.h) as the long coding texts are: carriage returns dropped,
-// Ctrl-Z ends the file, UTF-8 taken when the whole file is valid UTF-8.
+// (obd/text_lines.h) as the long coding texts are: a carriage return before
+// a line feed dropped, any other one a line end, Ctrl-Z ends the file, UTF-8
+// taken when the whole file is valid UTF-8.
 //
 // Nothing is guessed: a line that is not "KEY TEXT" or "KEY,SUB TEXT" with a
 // separator is skipped whole; the text ends at its line end (not kept); a
 // text longer than the entry is cut; a line longer than the line reader's
 // piece is taken from its first piece and the rest skipped; a control
-// character in a text becomes "?".
+// character in a text (a zero byte too) becomes "?".
 #include <cstring>
 
 #include "include/diagnostics.h"
@@ -72,10 +73,12 @@ int loadTextsFile(const char* fileName, tTextsTable* table) {
             entry->key = (unsigned short)key;
             entry->sub = (unsigned char)sub;
         }
-        int textLength = (int)std::strcspn(text, "\n");
+        // The text runs to the line end, past any zero byte in it.
+        int textLength = length - (int)(text - line) - (line[length - 1] == '\n');
         if (textLength > TEXTS_ENTRY_CHARS) textLength = TEXTS_ENTRY_CHARS;
         // A control character would act on the console (a bell, the cursor
-        // moved back), not show: "?" in its place.
+        // moved back) or end the text (a zero byte), not show: "?" in its
+        // place.
         for (int k = 0; k < textLength; k++)
             entry->text[k] = (unsigned char)text[k] < 0x20 ? '?' : text[k];
         entry->text[textLength] = '\0';

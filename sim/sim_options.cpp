@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "common/number.h"
 #include "texts/catalogue.h"
@@ -118,33 +120,44 @@ bool fault(const std::string& text, Faults& faults, std::string& error) {
 }
 
 // One fault a line, as --fault-memory takes them; blank lines and lines
-// starting "#" are skipped.
+// starting "#" are skipped. Only a regular file is read (a FIFO would hold
+// the start, a directory reads as empty), and a line that is not a fault,
+// a zero byte in one included, or a read that fails refuses the file.
 bool faultMemoryFile(const char* path, std::vector<SimFault>& faults, std::string& error) {
-    std::FILE* input = std::fopen(path, "r");
+    const std::string named = std::string("--fault-memory-file ") + path;
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(path, status)) {
+        error = named + ": " + (status ? status.message() : "not a regular file");
+        return false;
+    }
+    std::ifstream input(path, std::ios::binary);
     if (!input) {
-        error = std::string("--fault-memory-file ") + path + ": " + std::strerror(errno);
+        error = named + ": " + std::strerror(errno);
         return false;
     }
     std::string list;
-    char line[256];
     int number = 0;
-    bool good = true;
-    while (good && std::fgets(line, sizeof line, input)) {
+    for (std::string text; std::getline(input, text);) {
         ++number;
-        std::string text = line;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-            text.pop_back();
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
         if (text.empty() || text[0] == '#') continue;
         std::vector<SimFault> one;
-        if (!parseFaultMemory(text, one, error) || one.size() != 1) {
+        if (text.find('\0') != std::string::npos) {
+            error = "a zero byte in the line";
+        } else if (!parseFaultMemory(text, one, error) || one.size() != 1) {
             if (error.empty()) error = "one fault a line";
-            error = std::string("--fault-memory-file ") + path + ":" + std::to_string(number) + ": " + error;
-            good = false;
+        } else {
+            list += (list.empty() ? "" : ",") + text;
+            continue;
         }
-        list += (list.empty() ? "" : ",") + text;
+        error = named + ":" + std::to_string(number) + ": " + error;
+        return false;
     }
-    std::fclose(input);
-    return good && parseFaultMemory(list, faults, error);
+    if (input.bad()) {
+        error = named + ": " + std::strerror(errno);
+        return false;
+    }
+    return parseFaultMemory(list, faults, error);
 }
 
 bool latency(const std::string& text, Latencies& latencies, std::string& error) {

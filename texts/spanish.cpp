@@ -737,6 +737,7 @@ constexpr catalogue::Entry TEXTS[] = {
     {TX_WRITE_WHAT_CODING, "la codificaci\xA2n"},
     {TX_NOTE_CHANGE_SENT, "terminado durante %s: el cambio se envi\xA2 al m\xA2" "dulo sin comprobarlo; lo "
                           "anterior queda en %s"},
+    {TX_UNDO_RECORD_NAMES_TAKEN, "DESH0001.txt a DESH9999.txt ya existen"},
 };
 static_assert(catalogue::inIdOrder(TEXTS), "every id of text_fields.def once, in its order");
 

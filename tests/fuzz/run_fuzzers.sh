@@ -25,8 +25,11 @@ for fuzzer in "${fuzzers[@]}"; do
     corpus="$BUILD/fuzz-corpus/$name"
     artifacts="$BUILD/fuzz-artifacts/$name"
     mkdir -p "$corpus" "$artifacts"
-    # Seeds: the texts files the program ships, for the texts readers.
-    cp -n "$SRC"/examples/strings.* "$SRC"/examples/faults.* "$SRC"/examples/groups.* "$corpus"/ 2>/dev/null || true
+    # Seeds: the texts files the program ships, for the texts readers, and
+    # a fuzzer's own under tests/fuzz/seeds/NAME (the undo records).
+    cp -n "$SRC"/examples/strings.* "$SRC"/examples/faults.* "$SRC"/examples/groups.* \
+        "$SRC"/examples/actuators.* "$corpus"/ 2>/dev/null || true
+    cp -n "$SRC"/tests/fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
     log="$BUILD/fuzz-artifacts/$name.log"
     (cd "$artifacts" && "$fuzzer" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" > "$log" 2>&1)

@@ -3,8 +3,13 @@
 // connections, one scripted key (or none) a keep-alive cycle, the screen,
 // the module's state and the files checked after, and the module's
 // protocol checker held to an empty list on every path meant to be good.
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -312,6 +317,63 @@ TEST_F(ModuleServices, TheWorkshopCodeIsTheIdentificationsOrTheOneGiven) {
     }
 }
 
+/* ---- an undo record that cannot be written ------------------------------ */
+
+#ifndef _WIN32  // a file size limit
+// No record can be written (every DESH name taken; a disk that refuses the
+// record's bytes, here a file size limit as a full disk would): the save and
+// the coding say why in words and send nothing, and the link goes on.
+TEST_F(ModuleServices, WhenNoRecordCanBeWrittenNothingIsSentAndThePanelSaysWhy) {
+    const struct {
+        const char* name;
+        bool namesTaken;
+        const char* told;
+    } cases[] = {  // the names taken last: they stay in the directory
+        {"a disk that refuses it", false, "No se pudo guardar lo anterior: fichero demasiado grande"},
+        {"every name taken", true, "No se pudo guardar lo anterior: DESH0001.txt a DESH9999.txt ya existen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.namesTaken)
+            for (int n = 1; n <= MAX_UNDO_RECORD; n++) {
+                char name[UNDO_RECORD_NAME_CHARS + 1];
+                undoRecordFileName(n, name);
+                std::ofstream{name};
+            }
+        struct rlimit before;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        struct rlimit small = before;
+        small.rlim_cur = c.namesTaken ? before.rlim_cur : 100;
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        start();
+        keys("8501\r3\r");
+        keys(F3);
+        key('s', [&] {
+            EXPECT_TRUE(onScreen(c.told)) << workArea();
+            EXPECT_TRUE(onScreen("No se ha guardado nada")) << workArea();
+        });
+        key(ESC);
+        keys("6300\r");
+        key('s', [&] {
+            EXPECT_TRUE(onScreen(c.told)) << workArea();
+            EXPECT_TRUE(onScreen("No se ha cambiado nada")) << workArea();
+        });
+        idle(2);
+        run();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(nextCycle, cycles.size());  // the link kept to the end
+        EXPECT_EQ(vpc->module().requestsOf(0x2A), 0);
+        EXPECT_EQ(vpc->module().requestsOf(0x10), 0);
+        EXPECT_EQ(channelOf(vpc->module(), 1)->value, 2);
+        EXPECT_EQ(vpc->module().coding(), 259u);
+        EXPECT_EQ(dir.entries().size(), c.namesTaken ? (std::size_t)MAX_UNDO_RECORD : 0u);
+    }
+}
+#endif
+
 /* ---- under the module's faults: never a success it does not hold -------- */
 
 struct FaultCase {
@@ -485,6 +547,18 @@ TEST(UndoRecordReader, TakesAWholeRecordAndRefusesAnyOther) {
          UNDO_READ_MALFORMED},
         {"an unknown line", head + "codificacion 00259\r\nhola\r\n", UNDO_CODING, UNDO_READ_MALFORMED},
         {"a backup file", "001000: 01 02 03 04 05 06 07 08\r\n", UNDO_CODING, UNDO_READ_MALFORMED},
+        // Two records in one file, or a hand edit that left two of a line:
+        // which module, which workshop, is not to be guessed.
+        {"a second module", "modulo 1J0959799AJ\r\n" + head + "codificacion 00259\r\n", UNDO_CODING,
+         UNDO_READ_MALFORMED},
+        {"a second workshop", head + "taller 00001\r\ncodificacion 00259\r\n", UNDO_CODING, UNDO_READ_MALFORMED},
+        {"a signed channel", head + "adaptacion canal +5 valor 00001\r\n", UNDO_ADAPTATION, UNDO_READ_MALFORMED},
+        {"a channel after two blanks", head + "adaptacion canal  5 valor 00001\r\n", UNDO_ADAPTATION,
+         UNDO_READ_MALFORMED},
+        {"no blank before valor", head + "adaptacion canal 05valor 00001\r\n", UNDO_ADAPTATION,
+         UNDO_READ_MALFORMED},
+        {"lines ended by carriage returns alone", "modulo 1C0959799C\rcodificacion 259\r", UNDO_CODING,
+         UNDO_READ_OK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

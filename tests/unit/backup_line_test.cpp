@@ -84,14 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"0x: 1 2 3 4 5 6 7 8\n", BACKUP_LINE_INCOMPLETE, 0, {}},
         LineCase{"zz10: 1 2 3 4 5 6 7 8\n", BACKUP_LINE_INCOMPLETE, 0, {}}));
 
-// The text-mode pieces of a file, as the restore sees them.
-std::vector<std::string> pieces(const std::string& bytes) {
+// The text-mode pieces of a file, as the restore sees them (or, with
+// CR_ALONE_ENDS_LINE, as the texts files' readers do).
+std::vector<std::string> pieces(const std::string& bytes, CarriageReturns cr = CR_ALWAYS_DROPPED) {
     std::FILE* f = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::rewind(f);
     std::vector<std::string> out;
     char line[TEXT_LINE_CHARS + 1];
-    while (readTextLine(f, line)) out.push_back(line);
+    while (readTextLine(f, line, 0, cr)) out.push_back(line);
     EXPECT_FALSE(std::ferror(f));
     std::fclose(f);
     return out;
@@ -102,6 +103,9 @@ TEST(TextLines, CarriageReturnsAreDropped) {
     EXPECT_EQ(pieces("a\r\nb\r\n"), pieces("a\nb\n"));
     EXPECT_EQ(pieces("a\r\nb\r\n"), (V{"a\n", "b\n"}));
     EXPECT_EQ(pieces("x\ry\r\r\n"), (V{"xy\n"}));
+    // Elsewhere a carriage return alone is a line end: lines of a file with
+    // CR line ends are not run together into one.
+    EXPECT_EQ(pieces("x\ry\r\r\nz\r", CR_ALONE_ENDS_LINE), (V{"x\n", "y\n", "z\n"}));
 }
 
 TEST(TextLines, CtrlZEndsTheFileAndALastLineNeedsNoLineEnd) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "host/launcher.h"
 #include "platform/machine.h"
@@ -148,8 +149,8 @@ TEST(LaunchOptions, HelpFitsEightyColumnsAndVersionNamesTheLicence) {
 }
 
 // --lang wins over the locale; a locale is taken by its language part; a
-// language the catalogue lacks gives Spanish, told only when --lang asked
-// for it.
+// language the catalogue lacks gives Spanish, and is told, whether --lang or
+// the locale named it; C and POSIX are the default, not told.
 TEST(LaunchOptions, TheLanguageComesFromLangThenTheLocaleTable) {
     using catalogue::ENGLISH;
     using catalogue::SPANISH;
@@ -166,8 +167,9 @@ TEST(LaunchOptions, TheLanguageComesFromLangThenTheLocaleTable) {
         {"", "C.UTF-8", SPANISH, ""},
         {"", "POSIX", SPANISH, ""},
         {"", "", SPANISH, ""},
-        {"", "fr_FR.UTF-8", SPANISH, ""},  // not told: no request to this program
-        {"", "english", SPANISH, ""},
+        {"", "C", SPANISH, ""},
+        {"", "fr_FR.UTF-8", SPANISH, "fr_FR.UTF-8"},
+        {"", "english", SPANISH, "english"},
         {"es", "en_US.UTF-8", SPANISH, ""},
         {"en", "es_ES", ENGLISH, ""},
         {"en_GB", "", ENGLISH, ""},
@@ -196,24 +198,27 @@ TEST(LaunchOptions, MessagesAndHelpInTheLanguageChosen) {
 }
 
 #ifndef _WIN32
-// Without --lang, the locale: LC_ALL before LANG; Spanish in a C locale.
+// Without --lang, the locale: LC_ALL before LANG; Spanish in a C locale,
+// and Spanish told on stderr in a locale there are no texts in.
 TEST(LaunchOptions, WithoutLangTheLocaleChooses) {
     const struct {
         const char* lcAll;
         const char* lang;
         const char* firstWords;
+        const char* err;
     } cases[] = {
-        {"en_GB.UTF-8", "es_ES.UTF-8", "Usage: vantaro"},
-        {"", "en_US.UTF-8", "Usage: vantaro"},
-        {"C", "en_US.UTF-8", "Uso: vantaro"},
-        {"", "fr_FR.UTF-8", "Uso: vantaro"},
+        {"en_GB.UTF-8", "es_ES.UTF-8", "Usage: vantaro", ""},
+        {"", "en_US.UTF-8", "Usage: vantaro", ""},
+        {"C", "en_US.UTF-8", "Uso: vantaro", ""},
+        {"", "fr_FR.UTF-8", "Uso: vantaro", "vantaro: no hay textos en 'fr_FR.UTF-8'"},
     };
     for (const auto& c : cases) {
         setenv("LC_ALL", c.lcAll, 1);
         setenv("LANG", c.lang, 1);
         Parsed p = parse({"--help"}, nullptr);
         EXPECT_EQ(p.out.rfind(c.firstWords, 0), 0u) << c.lcAll << " " << c.lang;
-        EXPECT_EQ(p.err, "") << c.lcAll << " " << c.lang;
+        EXPECT_EQ(p.err.substr(0, std::strlen(c.err)), c.err) << c.lcAll << " " << c.lang;
+        EXPECT_EQ(p.err.empty(), *c.err == '\0') << p.err;
     }
     unsetenv("LC_ALL");
     unsetenv("LANG");

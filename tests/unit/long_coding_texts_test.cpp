@@ -49,7 +49,8 @@ std::vector<LoadCase> cases() {
     longLine += "1,2 no es una linea" + std::string(27, '.');
     return {
         {"line_feeds", "0,0 Uno\n3,8 Todo el byte\n", {{0, 0, "Uno\n"}, {3, 8, "Todo el byte\n"}}},
-        {"carriage_returns_dropped", "0,0 Uno\r\n1,1 a\rb\r\r\n", {{0, 0, "Uno\n"}, {1, 1, "ab\n"}}},
+        {"carriage_returns_dropped", "0,0 Uno\r\n1,1 a\r\r\n", {{0, 0, "Uno\n"}, {1, 1, "a\n"}}},
+        {"carriage_returns_alone_end_lines", "0,0 Uno\r1,1 a\r", {{0, 0, "Uno\n"}, {1, 1, "a\n"}}},
         {"later_line_wins", "2,3 primero\n2,3 segundo\n", {{2, 3, "segundo\n"}}},
         {"any_order_any_separator", "9,8-z\n0,0\ta\n", {{9, 8, "z\n"}, {0, 0, "a\n"}}},
         {"bad_lines_skipped",

@@ -1,5 +1,10 @@
 // The simulator's fault memory on its command line: --fault-memory's list,
 // --fault-memory-file, the groups and the new fault kinds.
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -78,6 +83,30 @@ TEST(SimDiagnosticsOptions, OptionsSetTheConfig) {
     EXPECT_NE(error.find(":2:"), std::string::npos) << error;
     EXPECT_FALSE(sim::setSimOption("fault-memory-file", dir.file("none").c_str(), config, error));
     EXPECT_FALSE(sim::setSimOption("groups", "300", config, error));
+}
+
+// A name that is no list of faults refuses the option with its reason,
+// never starting the module with an empty memory, nor waiting on a FIFO.
+TEST(SimDiagnosticsOptions, AFaultMemoryFileThatIsNoListIsRefused) {
+    testpc::TempDir dir;
+    std::ofstream(dir.file("zero.txt"), std::ios::binary) << std::string("1331:49\0garbage\n", 17);
+    std::ofstream(dir.file("binary.txt"), std::ios::binary) << std::string("\0\x01\xFF\n", 4);
+    std::vector<std::string> names = {dir.path(), dir.file("zero.txt"), dir.file("binary.txt")};
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    names.push_back(dir.file("fifo"));
+    alarm(20);  // a wait on the FIFO fails the test instead of hanging it
+#endif
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        sim::Config config;
+        std::string error;
+        EXPECT_FALSE(sim::setSimOption("fault-memory-file", name.c_str(), config, error));
+        EXPECT_EQ(error.rfind("--fault-memory-file " + name, 0), 0u) << error;
+    }
+#ifndef _WIN32
+    alarm(0);
+#endif
 }
 
 }  // namespace

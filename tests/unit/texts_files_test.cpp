@@ -27,7 +27,7 @@ const char* text(unsigned key, unsigned sub = 0) {
 
 TEST(TextsFiles, LinesOfEveryShape) {
     const struct {
-        const char* file;
+        std::string file;
         unsigned key, sub;
         const char* text;
     } cases[] = {
@@ -54,6 +54,12 @@ TEST(TextsFiles, LinesOfEveryShape) {
         // The screens write texts as the console takes them: a bell, a
         // backspace or a tab would ring or move the cursor, not show.
         {"9 a\ab\bc\td\x1B" "e\n", 9, 0, "a?b?c?d?e"},
+        {std::string("9 a\0b\n", 6), 9, 0, "a?b"},          // nor is a zero byte the text's end
+        // Lines ended by a carriage return alone are lines each, not one.
+        {"5 five\r6 six\r", 5, 0, "five"},
+        {"5 five\r6 six\r", 6, 0, "six"},
+        // An editor's byte order mark before code page 437 text.
+        {"\xEF\xBB\xBF" "9 \xA0rbol\n", 9, 0, "\xA0rbol"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
