@@ -8,7 +8,9 @@
 // group; "R" starts and stops the recording; Escape or "Q" go back to the
 // diagnostics panel, the recording closed first. Only a good answer becomes
 // values, a trend point or a recorded line: an empty group, a missing one
-// or a damaged answer is told on the notice row and the values are blanked.
+// or a damaged answer is told on the notice row and the values are blanked;
+// a damaged answer stays told for a while over the good readings after it,
+// which would otherwise wipe it out in the next cycle.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,7 @@ namespace {
 const int FIRST_GROUP = 1;
 const int GROUP_DIGITS = 3;
 const int RATE_READINGS = 16;  // readings the rate is taken over
+const long DAMAGED_TOLD_MS = 2000;  // a damaged answer stays told over the good ones after it
 
 int group = FIRST_GROUP;
 char typed[GROUP_DIGITS + 1] = "";
@@ -30,6 +33,7 @@ long readingTimes[RATE_READINGS];  // ms of the last readings, a ring
 int readingCount = 0;
 int shownNotice = -2;  // the notice on row 11, so that it is drawn once
 bool rangeTold = false;  // row 11 says the group typed is out of range, until the next key
+long damagedUntil = 0;   // ms: row 11 tells the last damaged answer until then
 char recordingName[RECORDING_NAME_CHARS + 1] = "";
 int recordedReadings = 0;
 bool failureTold = false;  // the recording's failure is on the screen
@@ -111,14 +115,18 @@ void showReading(const tGroupReading& reading) {
     }
     readingTimes[readingCount % RATE_READINGS] = pc::clockMs();
     readingCount++;
-    if (shownNotice != -1 && !rangeTold) drawMeasuringNotice(-1, group);
-    shownNotice = -1;
+    const bool damagedTold = shownNotice == MEASURING_TEXT_DAMAGED && pc::clockMs() < damagedUntil;
+    if (!rangeTold && !damagedTold) {
+        if (shownNotice != -1) drawMeasuringNotice(-1, group);
+        shownNotice = -1;
+    }
     drawMeasuringGroup(&reading, values, trends);
     drawReadingRate(readingsPerSecond());
     record(reading, values);
 }
 
 void showNotice(int text) {
+    if (text == MEASURING_TEXT_DAMAGED) damagedUntil = pc::clockMs() + DAMAGED_TOLD_MS;
     if (shownNotice == text) return;
     shownNotice = text;
     if (!rangeTold) drawMeasuringNotice(text, group);

@@ -395,7 +395,12 @@ TEST_F(Diagnostics, ADamagedGroupAnswerIsNeverShownAsAValue) {
         EXPECT_TRUE(onScreen("Respuesta da\xA4" "ada del grupo 001: no se muestra")) << workArea();
         EXPECT_FALSE(onScreen("Campo 1"));
     });
-    idle(3, [] { EXPECT_TRUE(onScreen("Campo 1")) << workArea(); });
+    // The values come back at once; the notice stays a moment, long enough to be read.
+    idle(3, [] {
+        EXPECT_TRUE(onScreen("Campo 1")) << workArea();
+        EXPECT_TRUE(onScreen("Respuesta da\xA4" "ada del grupo 001")) << workArea();
+    });
+    idle(15, [] { EXPECT_FALSE(onScreen("Respuesta da\xA4" "ada")) << workArea(); });
     run();
     EXPECT_EQ(nextCycle, cycles.size());
 }
