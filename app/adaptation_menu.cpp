@@ -229,8 +229,7 @@ bool takeEntry(const tEcuData& data) {
         }
         return testValue(n);
     default:
-        if (n < 1 || n > MAX_UNDO_RECORD) return true;
-        return takeRecord(data, (int)n);
+        return takeRecord(data, (int)n);  // four digits: a number 0000 names no record, and says so
     }
 }
 

@@ -149,7 +149,7 @@ int coding(const tEcuData& data, int key) {
         drawEntry();
     } else if (key == pc::keys::ENTER && typed[0] && std::sscanf(typed, "%u", &n) == 1) {
         if (entry == RECORD) {
-            if (n >= 1 && n <= (unsigned)MAX_UNDO_RECORD) takeRecord(data, (int)n);
+            takeRecord(data, (int)n);  // four digits: 0000 names no record, and says so
         } else if (n > MAX_CODING) {
             drawCodingNotice(codingText(CODING_TEXT_OUT_OF_RANGE), "", true);
             enter(CODING);

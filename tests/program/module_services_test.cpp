@@ -249,6 +249,7 @@ TEST_F(ModuleServices, TheAdaptationKeysWorkAsThePanelSays) {
     key('s', [] { EXPECT_TRUE(onScreen("El canal 05 ya tiene 00000: no se ha cambiado nada")) << workArea(); });
     keys("c21\r", [] { EXPECT_TRUE(onScreen("Valor guardado:  00015")) << workArea(); });
     keys("d77\r", [] { EXPECT_TRUE(onScreen("No hay DESH0077.txt")) << workArea(); });
+    keys("d0\r", [] { EXPECT_TRUE(onScreen("No hay DESH0000.txt")) << workArea(); });
     key(ESC, [] { EXPECT_TRUE(onScreen("5. Adaptaci\xA2n de canales")) << workArea(); });
     run();
     EXPECT_EQ(nextCycle, cycles.size());
