@@ -213,6 +213,7 @@ void resetMeasuringMenu() {
     readingCount = 0;
     shownNotice = -2;
     rangeTold = false;
+    damagedUntil = 0;
     recordingName[0] = '\0';
     recordedReadings = 0;
     failureTold = false;
