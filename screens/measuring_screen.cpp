@@ -14,7 +14,6 @@
 // and full (0xDB) on two rows. Its texts are the catalogue's
 // (texts/text_fields.def), each with the columns it must fit.
 #include <cstdio>
-#include <cstring>
 
 #include "include/diagnostics.h"
 #include "platform/pc.h"
