@@ -392,7 +392,8 @@ struct tUndoRecord {
 // disk under its name, the link kept meanwhile; false, with errno, when it
 // could not be (then there is no record).
 bool writeUndoRecord(const tUndoRecord& record);
-// The name the record written last took; "" before any.
+// The name and number the record written last took; "" and 0 before any.
+// A write that fails leaves them as they were.
 const char* undoRecordName();
 int undoRecordNumber();
 // Why writeUndoRecord failed, in words, by its errno: every name taken, or
