@@ -411,6 +411,11 @@ enum {
     UNDO_READ_OUTCOMES,
 };
 int readUndoRecord(int number, int kind, const tEcuData* data, tUndoRecord* record);
+// The part number of the module `data` identifies as a record names it,
+// into `part` (room as tUndoRecord's): blanks at its end dropped, cut to
+// the record's room. The record made and the check that a record read is
+// of this module both take it so.
+void undoRecordPart(const tEcuData& data, char* part);
 void undoRecordFileName(int number, char* name);
 // What a killed run left half written of a record, removed at the start.
 void removeStaleUndoRecordTemporaries();

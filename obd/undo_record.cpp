@@ -121,14 +121,21 @@ bool takeLine(char* line, tUndoRecord* r, int* seen) {
 }
 
 bool ofModule(const tUndoRecord& record, const tEcuData& data) {
-    int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
-    while (length > 0 && data.partNumber[length - 1] == ' ') length--;
-    return (int)std::strlen(record.partNumber) == length &&
-           std::memcmp(record.partNumber, data.partNumber, (size_t)length) == 0;
+    char part[sizeof record.partNumber];
+    undoRecordPart(data, part);
+    return std::strcmp(record.partNumber, part) == 0;
 }
 
-
 }  // namespace
+
+void undoRecordPart(const tEcuData& data, char* part) {
+    int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
+    while (length > 0 && data.partNumber[length - 1] == ' ') length--;
+    const int room = (int)sizeof tUndoRecord{}.partNumber - 1;
+    if (length > room) length = room;
+    std::memcpy(part, data.partNumber, (size_t)length);
+    part[length] = '\0';
+}
 
 void undoRecordFileName(int n, char* candidate) {
     std::snprintf(candidate, UNDO_RECORD_NAME_CHARS + 1, NAME_FORMAT, n);
