@@ -119,7 +119,7 @@ void KeyDecoder::pasteText(unsigned char b) {
     utf8Length_ = 0;
     if (!keeping_ || pasteLength_ >= PASTE_KEPT || ch < 0) return;
     const int typed = typedCharacterCode(static_cast<char32_t>(ch));
-    if (typed < 0x20 || typed == 0x7F) return;
+    if (!isTextCode(typed)) return;
     paste_[pasteLength_++] = static_cast<char>(typed);
     paste_[pasteLength_] = '\0';
 }

@@ -27,6 +27,7 @@
 #include "platform/pc.h"
 #include "platform/screen_notice.h"
 #include "platform/terminal.h"
+#include "platform/typed_character.h"
 
 namespace pc {
 namespace {
@@ -199,7 +200,7 @@ void scriptPaste(Micros at, const char* text) {
     std::string kept;
     for (const char* p = text; *p && static_cast<int>(kept.size()) < PASTE_KEPT; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != 0x7F) kept += static_cast<char>(c);
+        if (isTextCode(c)) kept += static_cast<char>(c);
     }
     script.push_back(ScriptedKey{at, PASTE, kept});
 }

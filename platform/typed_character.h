@@ -12,4 +12,8 @@ namespace pc {
 // bullet for 8, the left arrow for 27...) are text, not keys: no key.
 int typedCharacterCode(char32_t ch);
 
+// Whether a getch code is text, what a paste keeps of what it brings: a
+// character, not a control key (Enter, Backspace, Tab, Escape...).
+inline bool isTextCode(int code) { return code >= 0x20 && code != 0x7F; }
+
 }  // namespace pc

@@ -94,7 +94,7 @@ void ConsoleRead::noteHeld(const KEY_EVENT_RECORD& key, bool text) {
 void ConsoleRead::add(const KEY_EVENT_RECORD& key) {
     Key k{TerminalKey::None, 0};
     k.kind = decodeKey(key, k.code);
-    const bool text = k.kind == TerminalKey::Plain && k.code >= 0x20 && k.code != 0x7F;
+    const bool text = k.kind == TerminalKey::Plain && isTextCode(k.code);
     noteHeld(key, text);
     if (k.kind == TerminalKey::None) return;
     if (k.kind == TerminalKey::Plain && k.code == keys::ESCAPE) escape_ = true;
