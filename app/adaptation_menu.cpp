@@ -18,7 +18,6 @@
 //   question  yes (isYesKey): the save  value entry, the outcome told
 //             any other key             "nothing saved", value entry
 #include <cstdio>
-#include <cstring>
 
 #include "include/diagnostics.h"
 #include "include/start_state.h"

@@ -14,7 +14,6 @@
 //   question  yes (isYesKey): coding  coding entry, the outcome told
 //             any other key        "nothing changed", coding entry
 #include <cstdio>
-#include <cstring>
 
 #include "include/diagnostics.h"
 #include "include/start_state.h"

@@ -140,19 +140,11 @@ bool takeKey(int key) {
         rangeTold = false;
         shownNotice = -2;  // the group's own notice, or none, at its next answer
     }
-    const int length = (int)std::strlen(typed);
-    if (key >= '0' && key <= '9') {
-        if (length < GROUP_DIGITS) {
-            typed[length] = (char)key;
-            typed[length + 1] = '\0';
-        }
-        drawGroupEntry(typed);
-    } else if (key == pc::keys::BACKSPACE) {
-        if (length > 0) typed[length - 1] = '\0';
+    if (editNumber(typed, GROUP_DIGITS, key)) {
         drawGroupEntry(typed);
     } else if (key == pc::keys::ENTER) {
         int chosen = 0;
-        if (length > 0 && std::sscanf(typed, "%d", &chosen) == 1) {
+        if (typed[0] != '\0' && std::sscanf(typed, "%d", &chosen) == 1) {
             typed[0] = '\0';
             if (chosen <= 255) {
                 startGroup(chosen);
@@ -221,6 +213,7 @@ void resetMeasuringMenu() {
     readingCount = 0;
     shownNotice = -2;
     rangeTold = false;
+    damagedUntil = 0;
     recordingName[0] = '\0';
     recordedReadings = 0;
     failureTold = false;

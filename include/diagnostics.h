@@ -392,7 +392,8 @@ struct tUndoRecord {
 // disk under its name, the link kept meanwhile; false, with errno, when it
 // could not be (then there is no record).
 bool writeUndoRecord(const tUndoRecord& record);
-// The name the record written last took; "" before any.
+// The name and number the record written last took; "" and 0 before any.
+// A write that fails leaves them as they were.
 const char* undoRecordName();
 int undoRecordNumber();
 // Why writeUndoRecord failed, in words, by its errno: every name taken, or
@@ -410,6 +411,11 @@ enum {
     UNDO_READ_OUTCOMES,
 };
 int readUndoRecord(int number, int kind, const tEcuData* data, tUndoRecord* record);
+// The part number of the module `data` identifies as a record names it,
+// into `part` (room as tUndoRecord's): blanks at its end dropped, cut to
+// the record's room. The record made and the check that a record read is
+// of this module both take it so.
+void undoRecordPart(const tEcuData& data, char* part);
 void undoRecordFileName(int number, char* name);
 // What a killed run left half written of a record, removed at the start.
 void removeStaleUndoRecordTemporaries();

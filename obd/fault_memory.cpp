@@ -39,9 +39,10 @@ void takeEntries(const unsigned char* data, int entries, tFaultMemory* memory) {
     }
 }
 
-int damaged(tFaultMemory* memory) {
+// Nothing of a damaged or lost answer is kept.
+int dropped(tFaultMemory* memory, int outcome) {
     memory->count = memory->overflow = 0;
-    return damagedAnswer() == EXCHANGE_LOST ? FAULTS_LOST : FAULTS_DAMAGED;
+    return outcome;
 }
 
 // The module's blocks after a read or clear request, up to its 0x09.
@@ -51,28 +52,22 @@ int readFaultAnswers(tFaultMemory* memory, bool clearing) {
         unsigned char data[47];
         const int result = readBlock(data, 0, TITLE_FAULTS);
         const int bytes = blockDataCount;
-        const bool malformed = blockTitle == TITLE_FAULTS &&
-                               (bytes == 0 || bytes % ENTRY_BYTES != 0 ||
-                                bytes > ENTRY_BYTES * ENTRIES_PER_BLOCK || blocks >= MAX_FAULT_BLOCKS);
-        const int outcome = answerOutcome(result, true, malformed);
-        if (outcome == EXCHANGE_LOST) {
-            memory->count = memory->overflow = 0;
-            return FAULTS_LOST;
-        }
-        if (outcome == EXCHANGE_DAMAGED) {
-            memory->count = memory->overflow = 0;
-            return FAULTS_DAMAGED;
-        }
-        if (outcome == EXCHANGE_OK) {
+        const bool wellFormed = blockTitle != TITLE_FAULTS ||
+                                (bytes > 0 && bytes % ENTRY_BYTES == 0 &&
+                                 bytes <= ENTRY_BYTES * ENTRIES_PER_BLOCK && blocks < MAX_FAULT_BLOCKS);
+        switch (serviceAnswer(result, wellFormed)) {
+        case ANSWER_DATA:
             takeEntries(data, bytes / ENTRY_BYTES, memory);
             sendACK(TITLE_ACK);
             continue;
+        case ANSWER_DONE: return clearing && blocks == 0 ? FAULTS_CLEARED : FAULTS_READ;
+        case ANSWER_REFUSED:
+            if (blocks == 0) return FAULTS_REFUSED;
+            // A refusal after blocks of faults: out of step.
+            return dropped(memory, damagedAnswer() == EXCHANGE_LOST ? FAULTS_LOST : FAULTS_DAMAGED);
+        case ANSWER_LOST: return dropped(memory, FAULTS_LOST);
+        default: return dropped(memory, FAULTS_DAMAGED);
         }
-        // Another title: the end of the answer, a refusal, or out of step.
-        if (blockTitle == TITLE_ACK && bytes == 0)
-            return clearing && blocks == 0 ? FAULTS_CLEARED : FAULTS_READ;
-        if (blockTitle == TITLE_NAK && blocks == 0) return FAULTS_REFUSED;
-        return damaged(memory);
     }
 }
 

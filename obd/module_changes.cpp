@@ -22,10 +22,7 @@ namespace {
 void recordFor(const tEcuData& data, int kind, unsigned before, unsigned to, tUndoRecord* r) {
     *r = tUndoRecord{};
     r->kind = kind;
-    int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
-    while (length > 0 && data.partNumber[length - 1] == ' ') length--;
-    if (length > (int)sizeof r->partNumber - 1) length = (int)sizeof r->partNumber - 1;
-    std::memcpy(r->partNumber, data.partNumber, (size_t)length);
+    undoRecordPart(data, r->partNumber);
     r->value = before;
     r->changedTo = to;
     r->workshop = workshopCode(data.binario);

@@ -41,10 +41,11 @@ int freeNumberFrom(int from, char* candidate) {
     return 0;
 }
 
-void writeRecord(int file, const tUndoRecord& r) {
+// The record's text, which names `n`, the number of the file it goes to.
+void writeRecord(int file, const tUndoRecord& r, int n) {
     pc::diskPrintf(file, "; Vantaro: lo que el m\xA2" "dulo ten\xA1" "a antes de un cambio.\r\n");
     pc::diskPrintf(file, "; Para volver a ponerlo: opci\xA2n 8 del men\xA3 comfort, %s, tecla D y %d.\r\n",
-                   r.kind == UNDO_ADAPTATION ? "5 (adaptaci\xA2n)" : "6 (codificaci\xA2n)", number);
+                   r.kind == UNDO_ADAPTATION ? "5 (adaptaci\xA2n)" : "6 (codificaci\xA2n)", n);
     pc::diskPrintf(file, "modulo %s\r\n", r.partNumber);
     pc::diskPrintf(file, "taller %05u\r\n", r.workshop);
     if (r.kind == UNDO_ADAPTATION)
@@ -120,14 +121,21 @@ bool takeLine(char* line, tUndoRecord* r, int* seen) {
 }
 
 bool ofModule(const tUndoRecord& record, const tEcuData& data) {
-    int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
-    while (length > 0 && data.partNumber[length - 1] == ' ') length--;
-    return (int)std::strlen(record.partNumber) == length &&
-           std::memcmp(record.partNumber, data.partNumber, (size_t)length) == 0;
+    char part[sizeof record.partNumber];
+    undoRecordPart(data, part);
+    return std::strcmp(record.partNumber, part) == 0;
 }
 
-
 }  // namespace
+
+void undoRecordPart(const tEcuData& data, char* part) {
+    int length = (int)strnlen((const char*)data.partNumber, sizeof data.partNumber);
+    while (length > 0 && data.partNumber[length - 1] == ' ') length--;
+    const int room = (int)sizeof tUndoRecord{}.partNumber - 1;
+    if (length > room) length = room;
+    std::memcpy(part, data.partNumber, (size_t)length);
+    part[length] = '\0';
+}
 
 void undoRecordFileName(int n, char* candidate) {
     std::snprintf(candidate, UNDO_RECORD_NAME_CHARS + 1, NAME_FORMAT, n);
@@ -136,14 +144,14 @@ void undoRecordFileName(int n, char* candidate) {
 bool writeUndoRecord(const tUndoRecord& record) {
     char candidate[UNDO_RECORD_NAME_CHARS + 1];
     int error = 0;
+    int n = 0;
     for (int from = 1;; ) {
-        const int n = freeNumberFrom(from, candidate);
+        n = freeNumberFrom(from, candidate);
         if (n == 0) return false;
         errno = 0;
         const int file = openKeepingLink(candidate, pc::DISK_NEW, RESERVE_BYTES);
         if (file < 0) return false;
-        number = n;  // the text names the number it goes under
-        writeRecord(file, record);
+        writeRecord(file, record, n);
         pc::diskCommit(file, candidate);
         keepLinkUntilWritten(file);
         error = pc::diskError(file);
@@ -155,11 +163,10 @@ bool writeUndoRecord(const tUndoRecord& record) {
         from = n + 1;
     }
     if (error != 0) {
-        number = 0;
-        name[0] = '\0';
         errno = error;
         return false;
     }
+    number = n;
     std::snprintf(name, sizeof name, "%s", candidate);
     return true;
 }

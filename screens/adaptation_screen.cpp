@@ -10,8 +10,6 @@
 
 namespace {
 
-const int WORK_COLUMNS = 74;    // columns 4-77
-const int PROMPT_COLUMNS = 70;  // row 23, from column 5
 const int X = 4, HEADING_Y = 10, CHANNEL_Y = 12, NOTICE_Y = 16, KEYS_Y = 20;
 
 }  // namespace

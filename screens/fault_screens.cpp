@@ -13,8 +13,6 @@
 
 namespace {
 
-const int WORK_COLUMNS = 74;         // columns 4-77
-const int PROMPT_COLUMNS = 70;       // row 23, from column 5
 const int DESCRIPTION_COLUMNS = 68;  // row a, behind the code
 const int ELABORATION_COLUMNS = 64;  // row b, behind the elaboration number
 const int CODE_X = 4, DESCRIPTION_X = 10, ELABORATION_X = 10, HEADING_Y = 10, LIST_Y = 12;

@@ -11,24 +11,19 @@
 //
 // The trend has five levels, from the lowest to the highest of the readings
 // it holds, drawn with the code page 437 blocks _ (0x5F), lower half (0xDC)
-// and full (0xDB) on two rows. Its texts are in one table below, each with
-// the columns the screen gives it.
+// and full (0xDB) on two rows. Its texts are the catalogue's
+// (texts/text_fields.def), each with the columns it must fit.
 #include <cstdio>
-#include <cstring>
 
 #include "include/diagnostics.h"
 #include "platform/pc.h"
 
 namespace {
 
-const int WORK_COLUMNS = 74;
-const int PROMPT_COLUMNS = 70;
 const int LABEL_COLUMNS = 29;   // row a of a field, from column 6
-const int GROUP_COLUMNS = 10;   // "Grupo 001"
-const int RATE_COLUMNS = 17;    // row 10, columns 61-77
 const int VALUE_COLUMNS = 16;
 const int UNIT_COLUMNS = 8;   // the value and unit end at column 30
-const int TITLE_X = 4, GROUP_LABEL_X = 15, RATE_X = 61, LABEL_X = 6, VALUE_X = 6;
+const int TITLE_X = 4, GROUP_LABEL_X = 15, RATE_X = 61, VALUE_X = 6;
 const int TREND_X = 37, FIELD_Y = 12;
 const int LOWEST = 0x5F, LOWER_HALF = 0xDC, FULL = 0xDB;
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-const int WORK_COLUMNS = 74;    // columns 4-77
-const int PROMPT_COLUMNS = 70;  // row 23, from column 5
 const int NAME_COLUMNS = 55;    // behind "Paso NN  NNNNN  "
 const int X = 4, HEADING_Y = 10, WARNING_Y = 12, STEPS_Y = 12, NOTICE_Y = 21;
 

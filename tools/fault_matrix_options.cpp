@@ -53,8 +53,6 @@ bool parseOnly(const std::string& kind, const char* position, Options& options) 
     return true;
 }
 
-// Fills `options` from the command line; false (after saying why) when it
-// cannot be run as given.
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& options) {

@@ -21,7 +21,6 @@ namespace faultmatrix {
 struct Runner::Running {
     pid_t pid;
     int fd;
-    Case c;
     std::string dir;
     std::string text;
 };
@@ -63,7 +62,7 @@ std::vector<Outcome> Runner::run(const std::vector<Case>& cases, pc::Micros boun
 }
 
 Runner::Running Runner::start(const Case& c, std::size_t index, pc::Micros bound) {
-    Running r{0, -1, c, base_ + "/run" + std::to_string(index), ""};
+    Running r{0, -1, base_ + "/run" + std::to_string(index), ""};
     mkdir(r.dir.c_str(), 0700);
     int fds[2];
     if (pipe(fds) != 0) {

@@ -38,7 +38,7 @@ struct Seen {
     pc::Micros lostPanel = -1;    // TX_LINK_LOST or TX_NO_ANSWER
     pc::Micros mainMenuAgain = -1;  // the main menu after the first connection began
     int operationsChosen = 0;
-    // Every fault list the diagnostics showed: its rows 12-21, as text.
+    // Every fault list the diagnostics showed: its rows 10-21, as text.
     std::vector<std::string> faultLists;
     // The diagnostics' changes the screen told as done (TX_ADAPTATION_DONE,
     // TX_CODING_DONE), whatever value it named.

@@ -59,6 +59,9 @@ TEST(Install, GnuLayoutUnderThePrefix) {
     EXPECT_NE(output.find("\nvantaro-sim --link /tmp/kline"), std::string::npos);
     EXPECT_EQ(output.find("build/vantaro-sim"), std::string::npos);
     EXPECT_NE(output.find("./build/vantaro_0.1_amd64.deb"), std::string::npos);  // made in the source
+    // Every example texts file by its installed path, the source tree's examples/ nowhere.
+    EXPECT_NE(output.find(prefix + "/share/vantaro/actuators.046"), std::string::npos);
+    EXPECT_EQ(output.find("examples/"), std::string::npos);
     EXPECT_NE(output.find(prefix + "/share/doc/vantaro/es/guia-de-uso.md"), std::string::npos);
     EXPECT_EQ(run("cat '" + prefix + "/share/doc/vantaro/es/guia-de-uso.md'", output), 0);
     EXPECT_NE(output.find("\nvantaro-sim --link /tmp/kline"), std::string::npos);
