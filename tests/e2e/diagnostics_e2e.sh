@@ -49,7 +49,14 @@ wait_for "Tensión de alimentación" 5
 wait_for "lecturas/s" 3
 send R
 wait_for "Grabando en med0001.csv" 3
-sleep 3
+# Recording until it holds 12 readings: the 40 lines of four fields the
+# file is held to below.
+readings=0
+for ((i = 0; i < 50 && readings < 12; i++)); do
+    readings="$(screen | grep -o 'Grabando en med0001.csv: [0-9]*' | grep -o '[0-9]*$' || echo 0)"
+    [ "$readings" -ge 12 ] || sleep 0.1
+done
+[ "$readings" -ge 12 ] || fail "the recording holds $readings readings after 5 s"
 send R
 wait_for "Grabado en med0001.csv" 3
 rate="$(screen_row 10 | grep -o '[0-9.]* lecturas/s' | cut -d' ' -f1)"

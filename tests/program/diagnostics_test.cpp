@@ -209,8 +209,7 @@ TEST_F(Diagnostics, CountingTextsAgreeWithTheirNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told);
-        pc::startVirtualMachine();
-        testpc::clearMenuScript();
+        fresh();
         start(c.config);
         keys(c.keys);
         key(NO_KEY, [&] { EXPECT_TRUE(onScreen(c.told)) << workArea(); });
@@ -242,9 +241,7 @@ TEST_F(Diagnostics, ARefusedServiceIsToldAndNothingIsClaimed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        pc::startVirtualMachine();
-        cycles.clear();
-        nextCycle = 0;
+        fresh();
         sim::Config config;
         config.faults.refuseTitle = c.title;
         start(config);
@@ -300,8 +297,7 @@ TEST_F(Diagnostics, SilenceInEveryPanelEndsWithTheLostLinkPanel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        pc::startVirtualMachine();
-        testpc::clearMenuScript();
+        fresh();
         sim::Config config;
         config.faults.silentInTitle = c.title;
         config.faults.silentInRequest = c.request;
@@ -551,7 +547,7 @@ TEST_F(Diagnostics, TheCheckerHoldsEachRequestToTheAcknowledgesPause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told);
-        pc::startVirtualMachine();
+        fresh();
         start();
         checkProtocol = false;
         hurriedTitle = c.title;

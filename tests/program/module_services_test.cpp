@@ -60,11 +60,6 @@ public:
     }
     // A second connection in the same test, the program's state going on.
     void again() { testpc::clearMenuScript(); }
-    // A new virtual machine and module in the same test.
-    void fresh() {
-        pc::startVirtualMachine();
-        again();
-    }
 };
 
 /* ---- output tests ------------------------------------------------------- */
@@ -294,8 +289,7 @@ TEST_F(ModuleServices, TheWorkshopCodeIsTheIdentificationsOrTheOneGiven) {
     } cases[] = {{-1, 1234}, {4711, 4711}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
-        pc::startVirtualMachine();
-        again();
+        fresh();
         start();
         pc::setWorkshopCode(c.given);
         keys("86300\rs");

@@ -153,10 +153,9 @@ public:
 };
 
 TEST_F(DiagnosticsStartState, TheSameKeysShowTheSameScreensAfterARunThatLeftEverythingBehind) {
-    const std::vector<std::string> fresh = probe();
+    const std::vector<std::string> first = probe();
 
-    pc::startVirtualMachine();
-    testpc::clearMenuScript();
+    fresh();
     start();
     // The measuring view at group 3, recording; output tests left midway; an
     // adaptation saved (an undo record); the coding's record entry; each
@@ -173,11 +172,10 @@ TEST_F(DiagnosticsStartState, TheSameKeysShowTheSameScreensAfterARunThatLeftEver
     run();
     ASSERT_EQ(testpc::nextMenuCycle, testpc::menuCycles.size());
 
-    pc::startVirtualMachine();
-    testpc::clearMenuScript();
+    fresh();
     const std::vector<std::string> again = probe();
-    ASSERT_EQ(again.size(), fresh.size());
-    for (std::size_t k = 0; k < fresh.size(); k++) EXPECT_EQ(again[k], fresh[k]) << "after key " << k;
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); k++) EXPECT_EQ(again[k], first[k]) << "after key " << k;
 }
 
 }  // namespace

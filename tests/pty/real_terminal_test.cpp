@@ -805,10 +805,7 @@ TEST_F(RealTerminal, SuspendKeyDoesNothingWhileThePortIsOpen) {
     type("x");
     ASSERT_EQ(reports(1), "x");
     type("\x1a");
-    for (int i = 0; i < 300 && output().find("Ctrl-Z no suspende") == std::string::npos; ++i)
-        usleep(10000);
-    EXPECT_NE(output().find("Ctrl-Z no suspende durante la conexi\xC3\xB3n: pulse Esc"),
-              std::string::npos);
+    EXPECT_TRUE(sent("Ctrl-Z no suspende durante la conexi\xC3\xB3n: pulse Esc"));
     type("y");
     type("z");
     EXPECT_EQ(reports(1), "z") << "the program stopped with the port open, or the key under the "

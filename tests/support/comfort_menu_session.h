@@ -49,14 +49,20 @@ const int DOWN[] = {0, 0x50};
 
 class MenuSession : public ::testing::Test {
 protected:
-    void TearDown() override {
-        if (vpc) {
-            for (const auto& d : vpc->module().deviations())
-                ADD_FAILURE() << "module saw at " << d.t << ": " << d.what;
-        }
+    // A script of its own, whatever an earlier test left of its steps.
+    void SetUp() override {
+        steps.clear();
+        nextStep = 0;
+    }
+    void TearDown() override { expectNoDeviations(); }
+    void expectNoDeviations() {
+        if (!vpc) return;
+        for (const auto& d : vpc->module().deviations())
+            ADD_FAILURE() << "module saw at " << d.t << ": " << d.what;
     }
 
     void start(sim::Family family = sim::Family::F1C0, unsigned doors = 0x0F) {
+        expectNoDeviations();  // a test's earlier module, before it goes
         sim::Config config;
         config.family = family;
         config.doors = doors;

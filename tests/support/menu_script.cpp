@@ -35,17 +35,26 @@ std::string workArea() {
 
 bool onWorkArea(const std::string& text) { return workArea().find(text) != std::string::npos; }
 
-void MenuScriptTest::SetUp() {
+void MenuScriptTest::SetUp() { fresh(); }
+
+void MenuScriptTest::fresh() {
+    expectNoDeviations();  // the module goes with the machine's start
+    vpc.reset();
     pc::startVirtualMachine();
     clearMenuScript();
 }
 
-void MenuScriptTest::TearDown() {
+void MenuScriptTest::TearDown() { expectNoDeviations(); }
+
+void MenuScriptTest::expectNoDeviations() {
     if (!vpc || !checkProtocol) return;
     for (const auto& d : vpc->module().deviations()) ADD_FAILURE() << "module saw at " << d.t << ": " << d.what;
 }
 
-void MenuScriptTest::start(const sim::Config& config) { vpc = std::make_unique<VirtualPc>(config); }
+void MenuScriptTest::start(const sim::Config& config) {
+    expectNoDeviations();  // a test's earlier module, before it goes
+    vpc = std::make_unique<VirtualPc>(config);
+}
 
 void MenuScriptTest::key(int k, std::function<void()> check) { menuCycles.push_back({k, std::move(check)}); }
 

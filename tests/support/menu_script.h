@@ -40,11 +40,15 @@ bool onWorkArea(const std::string& text);
 // A test of the menu's panels: a fresh virtual machine and script, a
 // directory of its own, a simulated module (start), the cycles (key, keys,
 // idle), the connection (run); the module's protocol checker held to an
-// empty list at the end unless checkProtocol was turned off.
+// empty list at the end, and when a second start replaces the module,
+// unless checkProtocol was turned off.
 class MenuScriptTest : public ::testing::Test {
 public:
     void SetUp() override;
     void TearDown() override;
+    // A new virtual machine and script, for the next case of a test's table
+    // (a machine started otherwise takes the module's deviations with it).
+    void fresh();
     void start(const sim::Config& config = sim::Config());
     void key(int k, std::function<void()> check = {});
     // One cycle a character; `check` after the last.
@@ -58,6 +62,9 @@ public:
     TempDir dir{TempDir::Enter::yes};
     std::unique_ptr<VirtualPc> vpc;
     bool checkProtocol = true;
+
+private:
+    void expectNoDeviations();
 };
 
 }  // namespace testpc
